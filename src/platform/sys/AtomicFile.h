@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reads and writes for the record files (settings, station directory).
+// A write goes to a temporary file in the same folder, is flushed to the disk and
+// then renamed over the old file, so a crash or a full disk leaves either the old
+// or the new file, never a truncated one.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Replaces `path` with `bytes`. On failure the old file is untouched, no temporary
+// file is left behind, and `error` (if given) holds a German message.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+// Reads at most `maxBytes` from the start of the file into `out`. A read that
+// fails midway keeps what arrived before (status Unreadable).
+ReadStatus readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+
+// Reads the whole file.
+ReadStatus readWholeFile(const std::filesystem::path& path, std::string& out);
+
+}  // namespace sys

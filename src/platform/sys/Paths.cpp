@@ -1,0 +1,63 @@
+#include "platform/sys/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace sys {
+namespace {
+
+std::string envOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::filesystem::path homeFolder() {
+    std::string home = envOrEmpty("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::filesystem::current_path();
+}
+
+}  // namespace
+
+std::filesystem::path rootFolder(const std::string& explicitRoot) {
+    if (!explicitRoot.empty()) return explicitRoot;
+    if (std::string root = envOrEmpty("STAVRIX_ROOT"); !root.empty()) return root;
+    std::filesystem::path xdg = envOrEmpty("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.is_absolute()) return xdg / "stavrix";
+    return homeFolder() / ".local" / "share" / "stavrix";
+}
+
+std::filesystem::path toFsPath(std::u16string_view local) {
+    std::string utf8 = toUtf8(local);
+    for (char& c : utf8)
+        if (c == '\\') c = '/';
+    return std::filesystem::path(utf8);
+}
+
+LocalText fromFsPath(const std::filesystem::path& path) { return fromUtf8(path.string()); }
+
+std::filesystem::path resolveStoredPath(const std::filesystem::path& root, std::u16string_view stored) {
+    if (!stored.empty() && stored[0] == u'/') return toFsPath(stored);
+    std::size_t skip = 0;
+    while (skip < stored.size() && stored[skip] == u'\\') ++skip;
+    return root / toFsPath(stored.substr(skip));
+}
+
+LocalText safeFileNamePart(std::u16string_view text) {
+    LocalText out(text);
+    for (char16_t& c : out)
+        if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) c = u'_';
+    for (std::size_t i = 0; i < out.size();) {
+        std::size_t end = i;
+        while (end < out.size() && out[end] == u'.') ++end;
+        if (end - i >= 2)
+            for (std::size_t k = i; k < end; ++k) out[k] = u'_';
+        i = end == i ? i + 1 : end;
+    }
+    return out;
+}
+
+}  // namespace sys

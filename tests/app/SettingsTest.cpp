@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "support/TempRoot.h"
+#include "app/Settings.h"
+
+using namespace app;
+using testsupport::TempRoot;
+
+namespace {
+
+const std::filesystem::path kSettingsRel = "SVData/Settings/Solvadin.SET";
+
+std::string bytesOf(const SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+// A complete record with recognisable values everywhere, reserved bytes included.
+SettingsRecord sampleRecord() {
+    SettingsRecord r{};
+    sys::writeField(r.deviceName, u"Handy-Modem");
+    sys::writeField(r.portName, u"COM3:");
+    sys::writeField(r.modemInit, u"&F");
+    sys::writeField(r.appPassword, u"geheim");
+    r.queryKind = 2;
+    r.stationFlag = 1;
+    for (int i = 0; i < 30; ++i) r.lineColours[i] = 0x010203u * static_cast<std::uint32_t>(i);
+    r.dialWait = 90;
+    for (int i = 0; i < 64; ++i) r.reserved432[i] = static_cast<std::uint8_t>(0xA0 + i);
+    sys::writeField(r.logFilePath, u"log.txt");
+    sys::writeField(r.dataFilePath, u"data.rdt");
+    r.loggerModel = 3;
+    r.currentUser = 2;
+    sys::writeField(r.users[2].name, u"M\u00fcller");
+    sys::writeField(r.dataOwnerCode, u"BY001");
+    for (int i = 0; i < 16; ++i) r.reserved4052[i] = static_cast<std::uint8_t>(0xF0 + i);
+    return r;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(createFolders(paths)); }
+    TempRoot root;
+    AppPaths paths = root.paths();
+};
+
+}  // namespace
+
+TEST(SettingsDefaults, ValuesOfAFreshRecord) {
+    SettingsRecord r{};
+    defaultSettings(r);
+    EXPECT_EQ(sys::readField(r.portName), u"COM1:");
+    EXPECT_EQ(sys::readField(r.modemInit), u"&MU1");
+    EXPECT_EQ(r.queryKind, 6u);
+    EXPECT_EQ(r.dialWait, 60u);
+    EXPECT_EQ(r.dataFileEnabled, 1u);
+    EXPECT_EQ(r.logFileEnabled, 1u);
+    EXPECT_EQ(sys::readField(r.dataFilePath), u"My Documents\\Solvadin\\Solvadin.rdt");
+    EXPECT_EQ(sys::readField(r.logFilePath), u"My Documents\\Solvadin\\- Import Logbuch.TXT");
+    EXPECT_EQ(r.lineColours[1], 0xFF0000u);
+    EXPECT_EQ(r.lineColours[3], 0x0000FFu);
+    EXPECT_EQ(r.lineColours[6], 0x00FF00u);
+    EXPECT_EQ(r.lineColours[11], 0x008080u);
+    EXPECT_EQ(r.lineColours[29], 0u);
+}
+
+TEST_F(SettingsFile, CreateFoldersMakesTheWholeTree) {
+    for (const char* rel : {"SVData/ParaSet", "SVData/Settings", "SVData/Export", "SVData/Previous",
+                            "SVData/MomData", "SVData/InfoData", "SVData/StatData", "SVData/PeriData",
+                            "SVData/ConData", "My Documents/Solvadin"})
+        EXPECT_TRUE(std::filesystem::is_directory(root.path() / rel)) << rel;
+    EXPECT_TRUE(createFolders(paths));  // existing folders are fine
+}
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndAnEmptyFile) {
+    SettingsRecord r{};
+    EXPECT_FALSE(loadSettings(paths, r));
+    EXPECT_EQ(sys::readField(r.portName), u"COM1:");
+    EXPECT_TRUE(root.exists(kSettingsRel));
+    EXPECT_EQ(std::filesystem::file_size(paths.settingsFile), 0u);
+}
+
+TEST_F(SettingsFile, ShortFileGetsDefaultsOverWhatWasRead) {
+    std::string bytes = bytesOf(sampleRecord());
+    root.write(kSettingsRel, bytes.substr(0, 4067));
+    SettingsRecord r{};
+    EXPECT_FALSE(loadSettings(paths, r));
+    EXPECT_EQ(sys::readField(r.portName), u"COM1:");        // default applied
+    EXPECT_EQ(r.queryKind, 6u);
+    EXPECT_EQ(sys::readField(r.appPassword), u"");          // password cleared
+    EXPECT_EQ(sys::readField(r.deviceName), u"Handy-Modem");  // no default: kept as read
+    EXPECT_EQ(sys::readField(r.users[2].name), u"M\u00fcller");
+    EXPECT_EQ(r.loggerModel, 3u);
+}
+
+TEST_F(SettingsFile, LongFileReadsOneRecordAndSaveTruncates) {
+    SettingsRecord sample = sampleRecord();
+    root.write(kSettingsRel, bytesOf(sample) + std::string(100, 'x'));
+    SettingsRecord r{};
+    EXPECT_TRUE(loadSettings(paths, r));
+    EXPECT_EQ(bytesOf(r), bytesOf(sample));
+    ASSERT_TRUE(saveSettings(paths, r));
+    EXPECT_EQ(root.read(kSettingsRel), bytesOf(sample));
+}
+
+TEST_F(SettingsFile, ReservedBytesSurviveLoadAndSave) {
+    SettingsRecord sample = sampleRecord();
+    root.write(kSettingsRel, bytesOf(sample));
+    SettingsRecord r{};
+    ASSERT_TRUE(loadSettings(paths, r));
+    r.dialWait = 45;
+    ASSERT_TRUE(saveSettings(paths, r));
+    std::string saved = root.read(kSettingsRel);
+    ASSERT_EQ(saved.size(), 4068u);
+    EXPECT_EQ(saved.substr(432, 64), bytesOf(sample).substr(432, 64));
+    EXPECT_EQ(saved.substr(4052, 16), bytesOf(sample).substr(4052, 16));
+    EXPECT_EQ(static_cast<unsigned char>(saved[428]), 45);
+}
+
+TEST_F(SettingsFile, UnreadableFileGivesDefaults) {
+    std::filesystem::create_directory(paths.settingsFile);  // cannot be read as a file
+    SettingsRecord r{};
+    EXPECT_FALSE(loadSettings(paths, r));
+    EXPECT_EQ(sys::readField(r.modemInit), u"&MU1");
+}
+
+TEST_F(SettingsFile, IndicesOutOfRangeAreReset) {
+    SettingsRecord sample = sampleRecord();
+    sample.queryKind = 99;
+    sample.loggerModel = 4;
+    sample.currentUser = 10;
+    sample.stationFlag = 7;
+    root.write(kSettingsRel, bytesOf(sample));
+    SettingsRecord r{};
+    loadSettings(paths, r);
+    EXPECT_EQ(r.queryKind, 6u);
+    EXPECT_EQ(r.loggerModel, 0u);
+    EXPECT_EQ(r.currentUser, 0u);
+    EXPECT_EQ(r.stationFlag, 0u);
+}
+
+TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
+    SettingsRecord old = sampleRecord();
+    ASSERT_TRUE(saveSettings(paths, old));
+    SettingsRecord changed = old;
+    changed.dialWait = 1;
+
+    // A disk that fills up midway: the file size limit stops the write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    std::string error;
+    bool ok = saveSettings(paths, changed, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("Solvadin.SET"), std::string::npos) << error;
+    EXPECT_EQ(root.read(kSettingsRel), bytesOf(old));
+    for (const auto& e : std::filesystem::directory_iterator(paths.settingsFolder))
+        EXPECT_EQ(e.path().filename(), "Solvadin.SET") << "left behind: " << e.path();
+}
+
+TEST_F(SettingsFile, SaveIntoAMissingFolderFails) {
+    std::filesystem::remove_all(paths.settingsFolder);
+    root.write("SVData/Settings", "not a folder");
+    EXPECT_FALSE(saveSettings(paths, sampleRecord()));
+}

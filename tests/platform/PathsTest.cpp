@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/sys/Paths.h"
+
+using namespace sys;
+
+namespace {
+
+// Sets or clears an environment variable for the scope of a test.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(Paths, RootFolderPrecedence) {
+    EnvVar home("HOME", "/home/hydro");
+    {
+        EnvVar root("STAVRIX_ROOT", "/data/st");
+        EnvVar xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(rootFolder("/cli"), "/cli");
+        EXPECT_EQ(rootFolder(), "/data/st");
+    }
+    {
+        EnvVar root("STAVRIX_ROOT", "");
+        EnvVar xdg("XDG_DATA_HOME", "/xdg");
+        EXPECT_EQ(rootFolder(), "/xdg/stavrix");
+    }
+    {
+        EnvVar root("STAVRIX_ROOT", nullptr);
+        EnvVar xdg("XDG_DATA_HOME", "relative/ignored");
+        EXPECT_EQ(rootFolder(), "/home/hydro/.local/share/stavrix");
+    }
+}
+
+TEST(Paths, StoredPaths) {
+    const std::filesystem::path root = "/r";
+    EXPECT_EQ(resolveStoredPath(root, u"SVData\\GWD-0001.rdt"), "/r/SVData/GWD-0001.rdt");
+    EXPECT_EQ(resolveStoredPath(root, u"\\SVData\\x.rdt"), "/r/SVData/x.rdt");
+    EXPECT_EQ(resolveStoredPath(root, u"/tmp/export.rdt"), "/tmp/export.rdt");
+    EXPECT_EQ(resolveStoredPath(root, u"My Documents\\Solvadin\\- Import Logbuch.TXT"),
+              "/r/My Documents/Solvadin/- Import Logbuch.TXT");
+    EXPECT_EQ(resolveStoredPath(root, u"M\u00fcnchen.rdt"), "/r/München.rdt");
+}
+
+TEST(Paths, SafeFileNameParts) {
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"BY001", u"BY001"},     {u"12/34", u"12_34"},   {u"..", u"__"},
+        {u"..\\..\\etc", u"______etc"}, {u"a..b", u"a__b"},  {u"v1.2", u"v1.2"},
+        {u"x\r\ny", u"x__y"},    {u"a\x7f", u"a_"},     {u"", u""},
+        {u"Z\u00fcrich", u"Z\u00fcrich"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(safeFileNamePart(c.in), c.out) << toUtf8(c.in);
+}
