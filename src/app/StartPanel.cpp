@@ -1,0 +1,33 @@
+#include "app/StartPanel.h"
+
+namespace app {
+namespace {
+
+constexpr int kModelCombo = 1037;
+// Combo line = loggerModel value.
+constexpr const char16_t* kModelNames[] = {u"HV-5x", u"GW-8-512", u"GW-5x", u"RM-7"};
+
+}  // namespace
+
+StartPanel::StartPanel(std::uint32_t& loggerModel) : Dialog(112), loggerModel_(loggerModel) {}
+
+void StartPanel::onInit() {
+    show(40025);
+    for (const char16_t* name : kModelNames) addItem(kModelCombo, name);
+    select(kModelCombo, static_cast<int>(loggerModel_));
+}
+
+void StartPanel::onCommand(int id, ui::Notify) {
+    switch (id) {
+        case 40023: sendCommand(owner(), 40023); break;
+        case 40024: sendCommand(owner(), 40027); break;
+        case 40025: sendCommand(owner(), 40032); break;
+        case 2: sendCommand(owner(), 40015); break;
+        case kModelCombo:
+            if (selection(kModelCombo) >= 0) loggerModel_ = static_cast<std::uint32_t>(selection(kModelCombo));
+            break;
+        default: break;
+    }
+}
+
+}  // namespace app
