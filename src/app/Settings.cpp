@@ -1,11 +1,12 @@
 #include "app/Settings.h"
 
-#include <cstring>
-
-#include "platform/sys/AtomicFile.h"
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
+
+#include "datahandling/LoggerModel.h"
+#include "platform/sys/AtomicFile.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ void createEmptyIfMissing(const std::filesystem::path& path) {
 void resetOutOfRange(SettingsRecord& r) {
     if (r.queryKind >= kQueryKindTexts.size()) r.queryKind = kDefaultQueryKind;
     if (r.stationFlag > 1) r.stationFlag = 0;
-    if (r.loggerModel >= kParamModelCount) r.loggerModel = 0;
+    if (r.loggerModel >= datahandling::kLoggerModelCount) r.loggerModel = 0;
     if (r.currentUser >= static_cast<std::uint32_t>(kUserCount)) r.currentUser = 0;
 }
 

@@ -23,7 +23,6 @@ inline constexpr std::array<std::u16string_view, 9> kQueryKindTexts = {
     u"seit letzter Abfrage (Logger)", u"seit letzter Abfrage (Pocket)", u"Zeitpunkt fragen"};
 
 inline constexpr std::uint32_t kDefaultQueryKind = 6;
-inline constexpr std::uint32_t kParamModelCount = 4;
 
 // Reads up to one record from the settings file into `record`, creating an empty
 // file if there is none. If fewer than 4068 bytes arrive (missing, short or

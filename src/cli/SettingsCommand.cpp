@@ -7,6 +7,7 @@
 
 #include "app/AppPaths.h"
 #include "app/Settings.h"
+#include "datahandling/LoggerModel.h"
 #include "cli/Command.h"
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
@@ -174,7 +175,7 @@ std::vector<Settable> settables(SettingsRecord& r) {
         numberField("dataFileEnabled", r.dataFileEnabled, 0, 1),
         numberField("logFileEnabled", r.logFileEnabled, 0, 1),
         numberField("startInQuery", r.startInQuery, 0, 1),
-        numberField("loggerModel", r.loggerModel, 0, app::kParamModelCount - 1),
+        numberField("loggerModel", r.loggerModel, 0, datahandling::kLoggerModelCount - 1),
         // The owner code becomes part of station identities and file names.
         textField("dataOwnerCode", r.dataOwnerCode, 0, "/\\ "),
         ownerText,

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstring>
-
 #include "support/TempRoot.h"
 #include "app/Settings.h"
 
@@ -147,22 +142,16 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     SettingsRecord changed = old;
     changed.dialWait = 1;
 
-    // A disk that fills up midway: the file size limit stops the write.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     std::string error;
-    bool ok = saveSettings(paths, changed, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-
+    bool ok;
+    {
+        testsupport::FileSizeLimit diskFullAfter(1000);
+        ok = saveSettings(paths, changed, &error);
+    }
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("Solvadin.SET"), std::string::npos) << error;
     EXPECT_EQ(root.read(kSettingsRel), bytesOf(old));
-    for (const auto& e : std::filesystem::directory_iterator(paths.settingsFolder))
-        EXPECT_EQ(e.path().filename(), "Solvadin.SET") << "left behind: " << e.path();
+    EXPECT_EQ(testsupport::folderEntries(paths.settingsFolder), std::vector<std::string>{"Solvadin.SET"});
 }
 
 TEST_F(SettingsFile, SaveIntoAMissingFolderFails) {

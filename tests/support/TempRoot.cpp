@@ -1,6 +1,10 @@
 #include "TempRoot.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +43,28 @@ std::filesystem::path TempRoot::write(const std::filesystem::path& rel, std::str
 std::string TempRoot::read(const std::filesystem::path& rel) const { return readFile(root_ / rel); }
 
 bool TempRoot::exists(const std::filesystem::path& rel) const { return std::filesystem::exists(root_ / rel); }
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit now{};
+    getrlimit(RLIMIT_FSIZE, &now);
+    savedCur_ = now.rlim_cur;
+    savedMax_ = now.rlim_max;
+    now.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &now), 0);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit saved{savedCur_, savedMax_};
+    setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AppPaths.h"
 
@@ -29,6 +30,22 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// While alive, files of this process cannot grow beyond `bytes`: a write past
+// the limit fails as on a full disk (EFBIG; the signal is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long savedCur_, savedMax_;
+};
+
+// Names of the entries of a folder, sorted (to see what a failed write left behind).
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 
 // Reads and writes whole files given by full path.
 std::string readFile(const std::filesystem::path& path);
