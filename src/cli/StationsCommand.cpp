@@ -8,6 +8,7 @@
 #include "cli/Command.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/sys/Paths.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int run(cli::Context& ctx) {
     app::AppPaths paths = app::buildPaths(sys::rootFolder(ctx.root));
     auto entries = datahandling::readStationDirectory(paths);
     if (!entries) {
-        std::cerr << "Keine Stations-Informationen gefunden!\n";
+        std::cerr << sys::toUtf8(res::string(40019)) << "\n";
         return 1;
     }
     for (const datahandling::StationEntry& e : *entries) {
