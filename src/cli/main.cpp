@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/Command.h"
+#include "platform/serial/Trace.h"
 
 namespace cli {
 std::vector<Command>& registry() {
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
             continue;
         }
         ctx.args.push_back(a);
+    }
+    if (!ctx.trace.empty() && !serial::startTrace(ctx.trace)) {
+        std::cerr << "Kann die Protokolldatei nicht anlegen: " << ctx.trace << "\n";
+        return 1;
     }
     for (auto& c : cli::registry())
         if (c.name == name) return c.run(ctx);

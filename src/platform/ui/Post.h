@@ -30,6 +30,8 @@ public:
                                 Icon icon) = 0;
     // Sets the text of one control of the window (e.g. the line display).
     virtual void postSetText(WindowId to, int controlId, std::u16string text) = 0;
+    // Adds a line at the end of a list control of the window (e.g. the answer list).
+    virtual void postAddItem(WindowId to, int controlId, std::u16string text) = 0;
 };
 
 }  // namespace ui
