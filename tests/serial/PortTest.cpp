@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <thread>
 
@@ -10,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/PtyPeer.h"
+#include "support/TempRoot.h"
 #include "platform/serial/Port.h"
 #include "platform/serial/PortName.h"
 #include "platform/serial/TestPort.h"
@@ -17,7 +16,7 @@
 #include "platform/sys/LocalText.h"
 
 using namespace serial;
-using namespace testing_support;
+using namespace testsupport;
 
 namespace {
 
@@ -49,14 +48,14 @@ TEST(PortName, ComNamesAndPaths) {
 }
 
 TEST(PortName, ListOffersComPortsThenFoundDevices) {
-    TempFolder dev;
-    std::filesystem::create_directories(dev.file("serial/by-id"));
+    TempRoot dev;
     for (auto name : {"serial/by-id/usb-FTDI_A1-if00", "ttyUSB1", "ttyUSB0", "ttyACM0", "ttyS0", "tty1"})
-        std::ofstream(dev.file(name)).put('x');
-    auto ports = listPorts(dev.path());
+        dev.write(name, "x");
+    auto ports = listPorts(dev.path().string());
+    auto at = [&](const char* rel) { return (dev.path() / rel).string(); };
     std::vector<std::string> expected = {"COM1:", "COM2:", "COM3:", "COM4:", "COM5:", "COM6:", "COM7:", "COM8:",
-                                         dev.file("serial/by-id/usb-FTDI_A1-if00"), dev.file("ttyUSB0"),
-                                         dev.file("ttyUSB1"), dev.file("ttyACM0")};
+                                         at("serial/by-id/usb-FTDI_A1-if00"), at("ttyUSB0"), at("ttyUSB1"),
+                                         at("ttyACM0")};
     EXPECT_EQ(ports, expected);
     EXPECT_EQ(listPorts("/nonexistent-dev").size(), 8u);
 }
@@ -216,18 +215,18 @@ TEST(Trace, EntriesShowTimeDirectionHexAndText) {
 }
 
 TEST(Trace, PortTrafficGoesToTheTraceFile) {
-    TempFolder tmp;
+    TempRoot tmp;
     PtyPeer peer;
-    ASSERT_TRUE(startTrace(tmp.file("trace.txt")));
+    ASSERT_TRUE(startTrace((tmp.path() / "trace.txt").string()));
     Port port;
     ASSERT_TRUE(port.open(peer.path(), 0));
     writeText(port, "Send\r");
     peer.send("ok\r");
     readAll(port, 3);
     stopTrace();
-    std::string log = readFile(tmp.file("trace.txt"));
+    std::string log = tmp.read("trace.txt");
     EXPECT_NE(log.find(" TX  53 65 6E 64 0D"), std::string::npos) << log;
     EXPECT_NE(log.find(" RX  6F 6B 0D"), std::string::npos) << log;
-    EXPECT_FALSE(startTrace(tmp.file("no/such/folder/trace.txt")));
+    EXPECT_FALSE(startTrace((tmp.path() / "no/such/folder/trace.txt").string()));
     EXPECT_FALSE(tracing());
 }

@@ -1,16 +1,13 @@
 #include "support/PtyPeer.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include <poll.h>
 #include <unistd.h>
 
-namespace testing_support {
+namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,22 +73,4 @@ std::string PtyPeer::drain() {
     return std::exchange(pending_, {});
 }
 
-TempFolder::TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "stavrix-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-    path_ = tmpl;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace testing_support
+}  // namespace testsupport

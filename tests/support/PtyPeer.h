@@ -9,7 +9,7 @@
 
 #include "platform/serial/Pty.h"
 
-namespace testing_support {
+namespace testsupport {
 
 using namespace std::chrono_literals;
 
@@ -35,18 +35,4 @@ private:
     std::string pending_;
 };
 
-// A temporary folder, removed with everything in it at the end of its life.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path);
-
-}  // namespace testing_support
+}  // namespace testsupport

@@ -43,6 +43,10 @@ void EventLoop::postSetText(WindowId to, int controlId, std::u16string text) {
     push(Posted{Posted::SetText, to, controlId, Payload{0, std::move(text)}, {}, Icon::None});
 }
 
+void EventLoop::postAddItem(WindowId to, int controlId, std::u16string text) {
+    push(Posted{Posted::AddItem, to, controlId, Payload{0, std::move(text)}, {}, Icon::None});
+}
+
 bool EventLoop::hasPosted() const {
     std::lock_guard lock(mutex_);
     return !queue_.empty();
@@ -82,6 +86,9 @@ void EventLoop::deliver(Posted& m) {
             break;
         case Posted::SetText:
             if (d && d->has(m.code)) d->setText(m.code, m.payload.text);
+            break;
+        case Posted::AddItem:
+            if (d && d->has(m.code)) d->addItem(m.code, m.payload.text);
             break;
     }
 }

@@ -30,6 +30,7 @@ public:
     void postMessageBox(WindowId owner, std::u16string text, std::u16string caption,
                         Icon icon) override;
     void postSetText(WindowId to, int controlId, std::u16string text) override;
+    void postAddItem(WindowId to, int controlId, std::u16string text) override;
 
     // ---- Windows ---------------------------------------------------------
     // Modeless: creates the window, runs onInit, shows it; returns its id.
@@ -93,7 +94,7 @@ protected:
 private:
     friend class Dialog;
     struct Posted {
-        enum Kind { User, Box, SetText } kind = User;
+        enum Kind { User, Box, SetText, AddItem } kind = User;
         WindowId to = kNoWindow;
         int code = 0;  // user code or control id
         Payload payload;
