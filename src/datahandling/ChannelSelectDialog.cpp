@@ -1,0 +1,48 @@
+#include "datahandling/ChannelSelectDialog.h"
+
+#include "datahandling/MeasurandTable.h"
+#include "platform/sys/LocalText.h"
+
+namespace datahandling {
+namespace {
+
+bool isLevel(std::int32_t measurand) { return measurand == kMeasurandLevelM || measurand == kMeasurandLevelMuM; }
+
+}  // namespace
+
+ChannelSelectDialog::ChannelSelectDialog(StationEntry& station) : Dialog(124), station_(station) {}
+
+void ChannelSelectDialog::onInit() {
+    showInputPanel(false);
+    for (int row = 0; row < kRows; ++row) {
+        const ChannelInfo& ch = station_.channels[row];
+        if (ch.measurand <= 0) continue;
+        sys::LocalText label = u"K" + sys::fromBytes(std::to_string(row + 1)) + u":" +
+                               sys::readField(ch.measurandName) + u" / " +
+                               sys::LocalText(measurandName(ch.measurand));
+        setText(labelOf(row), label);
+        setCheck(takesPartBox(row), (ch.controlFlags & kControlTakesPart) != 0);
+        setCheck(dipDepthBox(row), isLevel(ch.measurand) && (ch.controlFlags & kControlDipDepth) != 0);
+        show(takesPartBox(row));
+        show(labelOf(row));
+        show(dipDepthBox(row), isLevel(ch.measurand));
+    }
+}
+
+void ChannelSelectDialog::onCommand(int id, ui::Notify) {
+    if (id == 1) accept();
+    if (id == 2) end(2);
+}
+
+void ChannelSelectDialog::accept() {
+    for (int row = 0; row < kRows; ++row) {
+        ChannelInfo& ch = station_.channels[row];
+        ch.controlFlags = 0;
+        if (ch.measurand <= 0) continue;
+        if (checked(dipDepthBox(row)) && isLevel(ch.measurand)) ch.controlFlags |= kControlDipDepth;
+        if (checked(takesPartBox(row))) ch.controlFlags |= kControlTakesPart;
+    }
+    end(1);
+}
+
+}  // namespace datahandling

@@ -1,0 +1,116 @@
+#include "datahandling/StationEditorDialog.h"
+
+#include <initializer_list>
+
+#include "datahandling/StationFormDialog.h"
+#include "resources/Resources.h"
+
+namespace datahandling {
+namespace {
+
+constexpr int kChange = 1003;
+constexpr int kDelete = 1004;
+constexpr int kNew = 1005;
+
+// "%s" in a message text replaced by the texts in order.
+sys::LocalText fillIn(std::u16string_view format, std::initializer_list<std::u16string_view> texts) {
+    sys::LocalText out;
+    auto next = texts.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
+            if (next != texts.end()) out += *next++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+StationEditorDialog::StationEditorDialog(app::AppContext& ctx) : StationListDialog(155, ctx) {}
+
+void StationEditorDialog::onInit() {
+    if (!loadList(DirectoryOpen::CreateIfMissing)) end(2);
+}
+
+void StationEditorDialog::onCommand(int id, ui::Notify notify) {
+    switch (id) {
+        case kStationListBox:
+            if (notify == ui::Notify::DoubleTap) change();
+            break;
+        case kNew: newStation(); break;
+        case kChange: change(); break;
+        case kDelete: remove(); break;
+        case kSortByNumber:
+        case kSortByName:
+            sortBy(id == kSortByName ? 1 : 0);
+            if (list_.empty()) {
+                message(res::string(40019));
+                finish();  // what was deleted before stays deleted
+                return;
+            }
+            showList(0);
+            break;
+        case 1: finish(); break;
+        default: break;
+    }
+}
+
+void StationEditorDialog::newStation() {
+    // A new station starts from zero: no channels or download time of another one.
+    StationEntry& e = ctx_.editBuffer;
+    e = StationEntry{};
+    sys::writeField(e.name, u"Neue Station");
+    sys::writeField(e.number, u"0000");
+    sys::writeField(e.owner, sys::readField(ctx_.settings.dataOwnerCode));
+    sys::writeField(e.loggerType, u"RM-7");
+    showList(static_cast<int>(insertStationItem(list_, e, sortKey())));
+    change();
+}
+
+void StationEditorDialog::change() {
+    auto line = selectedLine();
+    if (!line) {
+        message(res::string(40020));
+        return;
+    }
+    ctx_.editBuffer = list_[*line].entry;
+    StationFormDialog form(ctx_);
+    runModal(form);
+    // The files always follow owner and number, whatever they were before.
+    defaultStationPaths(ctx_.editBuffer);
+    showList(static_cast<int>(replaceStationItem(list_, *line, ctx_.editBuffer, sortKey())));
+}
+
+void StationEditorDialog::remove() {
+    auto line = selectedLine();
+    if (!line) {
+        message(res::string(40020));
+        return;
+    }
+    const StationEntry& e = list_[*line].entry;
+    sys::LocalText question = fillIn(res::string(40024), {sys::readField(e.owner), sys::readField(e.number),
+                                                          sys::readField(e.name)});
+    if (message(question, u"Frage", ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
+    auto next = removeStationItem(list_, *line);
+    showList(next ? static_cast<int>(*next) : -1);
+}
+
+void StationEditorDialog::finish() {
+    saveList(SaveFilter::OnlyComplete);
+    end(1);
+}
+
+void editStations(app::AppContext& ctx, ui::Dialog& owner) {
+    MigrationResult migrated = migrateLegacyDirectory(ctx.paths);
+    if (!migrated.ok) {
+        owner.message(sys::fromUtf8(migrated.error));
+        return;
+    }
+    StationEditorDialog editor(ctx);
+    owner.runModal(editor);
+}
+
+}  // namespace datahandling

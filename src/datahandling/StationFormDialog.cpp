@@ -1,0 +1,114 @@
+#include "datahandling/StationFormDialog.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "datahandling/ChannelSelectDialog.h"
+#include "datahandling/LoggerModel.h"
+
+namespace datahandling {
+namespace {
+
+constexpr int kOwner = 1010;
+constexpr int kNumber = 1011;
+constexpr int kName = 1012;
+constexpr int kPhone = 1013;
+constexpr int kLoggerUser = 1014;
+constexpr int kLoggerPassword = 1015;
+constexpr int kLoggerType = 1018;
+constexpr int kLastDownload = 1019;
+constexpr int kCollect = 1020;
+constexpr int kExport = 1021;
+constexpr int kControlToLogger = 1022;
+constexpr int kControlToFile = 1023;
+constexpr int kChannels = 1024;
+
+struct FlagBox {
+    int id;
+    std::uint32_t flag;
+};
+constexpr FlagBox kFlagBoxes[] = {{kCollect, kStationCollect},
+                                  {kExport, kStationExport},
+                                  {kControlToLogger, kStationControlToLogger},
+                                  {kControlToFile, kStationControlToFile}};
+
+// An edit field of the form and the record field it edits.
+struct TextField {
+    int id;
+    int limit;
+    char16_t* field;
+    std::size_t capacity;
+};
+
+template <std::size_t N>
+TextField textField(int id, int limit, char16_t (&field)[N]) {
+    return {id, limit, field, N};
+}
+
+std::array<TextField, 6> textFields(StationEntry& e) {
+    return {textField(kOwner, kOwnerInputLimit, e.owner),
+            textField(kNumber, kNumberInputLimit, e.number),
+            textField(kName, kNameInputLimit, e.name),
+            textField(kPhone, kPhoneInputLimit, e.phone),
+            textField(kLoggerUser, kLoggerUserInputLimit, e.loggerUser),
+            textField(kLoggerPassword, kLoggerPasswordInputLimit, e.loggerPassword)};
+}
+
+}  // namespace
+
+StationFormDialog::StationFormDialog(app::AppContext& ctx) : Dialog(105), station_(ctx.editBuffer) {}
+
+void StationFormDialog::onInit() {
+    before_ = station_;
+    for (const TextField& f : textFields(station_)) {
+        setLimit(f.id, f.limit);
+        setText(f.id, sys::readField(f.field, f.capacity));
+    }
+    setText(kLastDownload, sys::readField(station_.lastDownloadText));
+    for (std::u16string_view type : kStationLoggerTypes) addItem(kLoggerType, type);
+    select(kLoggerType, findItem(kLoggerType, sys::readField(station_.loggerType)));
+    for (const FlagBox& b : kFlagBoxes) setCheck(b.id, (station_.flags & b.flag) != 0);
+    setFocus(kOwner);
+    showInputPanel(true);
+}
+
+void StationFormDialog::onCommand(int id, ui::Notify notify) {
+    switch (id) {
+        case kLoggerType:
+            if (notify == ui::Notify::SelChange && selection(kLoggerType) >= 0) {
+                std::u16string type = text(kLoggerType);
+                sys::writeField(station_.loggerType, type);
+                setCheck(kCollect, collectsByDefault(type));
+            }
+            break;
+        case kChannels: {
+            ChannelSelectDialog channels(station_);
+            runModal(channels);
+            showInputPanel(true);  // the form's fields want it again
+            break;
+        }
+        case 1: accept(); break;
+        case 2: cancel(); break;
+        default: break;
+    }
+}
+
+void StationFormDialog::accept() {
+    showInputPanel(false);
+    for (const TextField& f : textFields(station_))
+        sys::writeField(f.field, f.capacity, std::u16string_view(text(f.id)).substr(0, f.limit));
+    if (selection(kLoggerType) >= 0) sys::writeField(station_.loggerType, text(kLoggerType));
+    std::uint32_t flags = station_.flags;
+    for (const FlagBox& b : kFlagBoxes) flags = checked(b.id) ? (flags | b.flag) : (flags & ~b.flag);
+    station_.flags = flags;
+    end(1);
+}
+
+void StationFormDialog::cancel() {
+    showInputPanel(false);
+    station_ = before_;
+    end(2);
+}
+
+}  // namespace datahandling

@@ -1,0 +1,30 @@
+#pragma once
+// Station form (dialog 105) "Station Erfassen": edits the station edit buffer
+// (ctx.editBuffer): owner, number, name, telephone, logger login, logger type,
+// the four station flags, and through "Kanal" the channels' control flags.
+// Choosing a logger type ticks "sammeln" for GW-8 and ZB-4 and unticks it for
+// the others. OK takes the fields (cut to their input limits); "Abbr." leaves
+// the edit buffer as it was when the form opened, including a logger type
+// already chosen and what "Kanal" changed.
+
+#include "app/AppContext.h"
+#include "platform/ui/Dialog.h"
+
+namespace datahandling {
+
+class StationFormDialog : public ui::Dialog {
+public:
+    explicit StationFormDialog(app::AppContext& ctx);
+
+    void onInit() override;
+    void onCommand(int id, ui::Notify notify) override;
+
+private:
+    void accept();
+    void cancel();
+
+    StationEntry& station_;
+    StationEntry before_{};
+};
+
+}  // namespace datahandling
