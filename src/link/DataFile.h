@@ -1,0 +1,40 @@
+#pragma once
+// The data file of a transfer: created by the owner, written by the receive
+// thread byte for byte, closed by whichever side ends the transfer. Writes are
+// gathered and handed to the system whenever the line falls quiet, so a fast
+// transfer does not cost a system call a line; closing makes the file durable.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace comm {
+
+class DataFile {
+public:
+    DataFile() = default;
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // Creates the file anew (an open one is closed first); false if it cannot be
+    // created: the transfer then runs and nothing is written.
+    bool create(const std::string& path);
+    void append(std::string_view bytes);
+    // Hands what was gathered to the system.
+    void flush();
+    // Flushes, syncs and closes; false if nothing was open.
+    bool close();
+    bool isOpen() const;
+
+private:
+    void flushLocked();
+
+    mutable std::mutex mutex_;
+    int fd_ = -1;
+    std::string pending_;
+};
+
+}  // namespace comm
