@@ -1,5 +1,7 @@
 #include "app/StartPanel.h"
 
+#include "platform/ui/Preview.h"
+
 namespace app {
 namespace {
 
@@ -31,3 +33,10 @@ void StartPanel::onCommand(int id, ui::Notify) {
 }
 
 }  // namespace app
+
+namespace {
+const ui::Preview kPreview{112, [] {
+    static std::uint32_t model = 1;
+    return std::make_unique<app::StartPanel>(model);
+}};
+}  // namespace

@@ -243,13 +243,13 @@ void Dialog::setScrollRange(int id, int min, int max, int page) {
     c.scroll.min = min;
     c.scroll.max = std::max(min, max);
     c.scroll.page = std::max(0, page);
-    c.scroll.pos = std::clamp(c.scroll.pos, c.scroll.min, c.scroll.max);
+    c.scroll.pos = std::clamp(c.scroll.pos, c.scroll.min, maxScrollPos(c.scroll));
     changed(id, Change::Scroll);
 }
 
 void Dialog::setScrollPos(int id, int pos) {
     Control& c = ctl(id, {Kind::ScrollBar});
-    c.scroll.pos = std::clamp(pos, c.scroll.min, c.scroll.max);
+    c.scroll.pos = std::clamp(pos, c.scroll.min, maxScrollPos(c.scroll));
     changed(id, Change::Scroll);
 }
 

@@ -58,13 +58,13 @@
 #include <vector>
 
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/Post.h"
 #include "platform/ui/Template.h"
 
 namespace ui {
 
 class EventLoop;
-class Painter;
 class UserInput;
 
 // What a control tells its dialog, as the second argument of onCommand.
@@ -85,6 +85,11 @@ struct ScrollInfo {
     int min = 0, max = 0, page = 0, pos = 0;
     bool operator==(const ScrollInfo&) const = default;
 };
+// The last position the thumb can take: a page of p lines ends at max.
+inline int maxScrollPos(const ScrollInfo& s) {
+    const int last = s.max - (s.page > 1 ? s.page - 1 : 0);
+    return last < s.min ? s.min : last;
+}
 
 struct Item {
     std::u16string text;
@@ -173,7 +178,7 @@ public:
 
     ScrollInfo scroll(int id) const;
     void setScrollRange(int id, int min, int max, int page);
-    void setScrollPos(int id, int pos);  // clamped to the range
+    void setScrollPos(int id, int pos);  // clamped to min .. maxScrollPos
 
     bool visible(int id) const;
     void show(int id, bool visible = true);

@@ -126,17 +126,31 @@ void EventLoop::ended(Dialog& d) {
     else detach(d);
 }
 
+void EventLoop::init(Dialog& d) {
+    d.onInit();
+    if (d.ended() || d.focus() != kNoId) return;
+    // As on the handheld, the first control that takes input gets the focus
+    // unless onInit placed it.
+    for (const Control& c : d.controls()) {
+        const bool takesFocus = c.kind() != Kind::Static && c.kind() != Kind::Group && c.kind() != Kind::ScrollBar;
+        if (takesFocus && c.visible && c.enabled && c.id() != kNoId) {
+            d.setFocus(c.id());
+            return;
+        }
+    }
+}
+
 WindowId EventLoop::open(Dialog& d, WindowId owner) {
     attach(d, owner, false);
     WindowId id = d.window_;
-    d.onInit();
+    init(d);
     if (!d.ended()) showWindow(d);
     return id;
 }
 
 int EventLoop::runModal(Dialog& d, WindowId owner) {
     attach(d, owner, true);
-    d.onInit();
+    init(d);
     if (!d.ended()) {
         showWindow(d);
         runModalLoop(d);

@@ -33,7 +33,8 @@ public:
     void postAddItem(WindowId to, int controlId, std::u16string text) override;
 
     // ---- Windows ---------------------------------------------------------
-    // Modeless: creates the window, runs onInit, shows it; returns its id.
+    // Modeless: creates the window, runs onInit, shows it; returns its id. The
+    // focus goes to the first control that takes input unless onInit set it.
     WindowId open(Dialog& d, WindowId owner = kNoWindow);
     // Modal: as open, then runs until the dialog ends; returns its result.
     int runModal(Dialog& d, WindowId owner = kNoWindow);
@@ -103,6 +104,7 @@ private:
     };
 
     void attach(Dialog& d, WindowId owner, bool modal);
+    void init(Dialog& d);  // onInit, then the first focus
     void detach(Dialog& d);
     void ended(Dialog& d);
     void deliver(Posted& m);

@@ -100,6 +100,7 @@ TEST(DialogModel, TypingFollowsTheEditsRulesAndReportsFocus) {
     headless::Loop loop;
     Probe d;
     loop.open(d);
+    EXPECT_EQ(d.focus(), 10);  // the first control that takes input
     d.user().type(10, u"ABCDEFG");  // limited to 4
     EXPECT_EQ(d.text(10), u"ABCD");
     d.user().type(12, u"1a2.3");  // digits only
@@ -124,6 +125,7 @@ TEST(DialogModel, SortedListsKeepItemDataWithTheirLines) {
     headless::Loop loop;
     Probe d;
     loop.open(d);
+    d.log.clear();
     d.addItem(40, u"\u00d6sterreich", 3);
     d.addItem(40, u"berlin", 2);
     d.addItem(40, u"Aachen", 1);
@@ -138,7 +140,7 @@ TEST(DialogModel, SortedListsKeepItemDataWithTheirLines) {
 
     d.user().doubleTap(40, 0);
     EXPECT_EQ(d.selection(40), 0);
-    EXPECT_EQ(d.log, (std::vector<std::string>{"40 sel", "40 dbl"}));
+    EXPECT_EQ(d.log, (std::vector<std::string>{"10 killfocus", "40 sel", "40 dbl"}));  // a tap takes the focus
     d.removeItem(40, 0);
     EXPECT_EQ(d.selection(40), -1);
 
@@ -154,11 +156,12 @@ TEST(DialogModel, ScrollBarsClampAndReportTheUsersAction) {
     headless::Loop loop;
     Probe d;
     loop.open(d);
+    d.log.clear();
     d.setScrollRange(50, 0, 31, 7);
     d.setScrollPos(50, 40);
-    EXPECT_EQ(d.scroll(50), (ScrollInfo{0, 31, 7, 31}));
+    EXPECT_EQ(d.scroll(50), (ScrollInfo{0, 31, 7, 25}));  // a page of 7 lines ends at 31
     d.user().scroll(50, ScrollCode::Thumb, 12);
     d.user().tap(116, 101);
     EXPECT_EQ(d.log, (std::vector<std::string>{"50 scroll 6 12", "tap 116,101"}));
-    EXPECT_EQ(d.scroll(50).pos, 31);  // the dialog moves the thumb itself
+    EXPECT_EQ(d.scroll(50).pos, 25);  // the dialog moves the thumb itself
 }

@@ -1,0 +1,107 @@
+#include "platform/qt/CommonDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/Text.h"
+
+namespace qtui {
+namespace {
+
+QMessageBox::StandardButton standard(ui::Answer a) {
+    switch (a) {
+        case ui::Answer::Ok: return QMessageBox::Ok;
+        case ui::Answer::Cancel: return QMessageBox::Cancel;
+        case ui::Answer::Yes: return QMessageBox::Yes;
+        case ui::Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const ui::MessageBox& box, int scale) {
+    auto mb = std::make_unique<QMessageBox>(parent);
+    QString text = toQt(box.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mb->setText(text);
+    mb->setWindowTitle(toQt(box.caption));
+    switch (box.icon) {
+        case ui::Icon::Stop: mb->setIcon(QMessageBox::Critical); break;
+        case ui::Icon::Question: mb->setIcon(QMessageBox::Question); break;
+        case ui::Icon::Info: mb->setIcon(QMessageBox::Information); break;
+        case ui::Icon::None: mb->setIcon(QMessageBox::NoIcon); break;
+    }
+    const auto answers = ui::answersOf(box.buttons);
+    QMessageBox::StandardButtons buttons;
+    for (ui::Answer a : answers) buttons |= standard(a);
+    mb->setStandardButtons(buttons);
+    const std::size_t def = std::min<std::size_t>(static_cast<std::size_t>(box.defaultButton), answers.size() - 1);
+    mb->setDefaultButton(standard(answers[def]));
+    mb->setEscapeButton(standard(answers.size() > 1 ? answers.back() : answers.front()));
+    QFont f = mb->font();
+    f.setPixelSize(11 * scale);
+    mb->setFont(f);
+    return mb;
+}
+
+ui::Answer showMessageBox(QWidget* parent, const ui::MessageBox& box, int scale) {
+    auto mb = makeMessageBox(parent, box, scale);
+    const int r = mb->exec();
+    for (ui::Answer a : ui::answersOf(box.buttons))
+        if (r == standard(a)) return a;
+    const auto answers = ui::answersOf(box.buttons);
+    return answers.size() > 1 ? answers.back() : answers.front();  // closed: as the escape button
+}
+
+QStringList fileFilters(const std::vector<ui::FileFilter>& filters) {
+    QStringList out;
+    for (const auto& f : filters) {
+        QString pattern = toQt(f.pattern);
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString name = toQt(f.name);
+        // "All (*.*)" already names its pattern; show the name once.
+        const int paren = name.indexOf(QLatin1Char('('));
+        if (paren > 0) name = name.left(paren).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(name, pattern);
+    }
+    return out;
+}
+
+std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request) {
+    QFileDialog dlg(parent, toQt(request.title));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(request.save ? QFileDialog::AnyFile
+                    : request.mustExist ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
+    dlg.setNameFilters(fileFilters(request.filters));
+    QString ext = toQt(request.defaultExt);
+    while (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    dlg.setDefaultSuffix(ext);
+    const QString initial = toQt(request.initialName);
+    QString folder = toQt(request.initialFolder);
+    if (folder.isEmpty() && !initial.isEmpty()) folder = QFileInfo(initial).absolutePath();
+    if (!folder.isEmpty()) dlg.setDirectory(folder);
+    if (!initial.isEmpty()) dlg.selectFile(QFileInfo(initial).fileName());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    std::u16string chosen = fromQt(dlg.selectedFiles().front());
+    if (chosen.size() > request.maxLength) return std::nullopt;
+    return chosen;
+}
+
+std::optional<ui::Colour> showColourDialog(QWidget* parent, ui::Colour initial, ui::CustomColours& custom) {
+    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, toQColor(custom[i]));
+    const QColor c = QColorDialog::getColor(toQColor(initial), parent, QString(),
+                                            QColorDialog::DontUseNativeDialog);
+    for (int i = 0; i < 16; ++i) custom[i] = fromQColor(QColorDialog::customColor(i));
+    if (!c.isValid()) return std::nullopt;
+    return fromQColor(c);
+}
+
+}  // namespace qtui

@@ -1,0 +1,446 @@
+#include "platform/qt/DialogWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/Text.h"
+#include "resources/Resources.h"
+
+namespace qtui {
+
+// The dialog's own surface: white like the handheld's dialogs, painted by
+// onPaint, and the place where taps outside the controls land.
+class Surface : public QWidget {
+public:
+    Surface(DialogWindow* w) : QWidget(w), w_(w) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ui::Dialog* d = w_->dialog();
+        if (!d) return;
+        QPainter p(this);
+        p.scale(w_->scale(), w_->scale());
+        QtPainter painter(p);
+        d->onPaint(painter);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint pos = e->position().toPoint();
+        w_->act([&](ui::UserInput& u) { u.tap(pos.x() / w_->scale(), pos.y() / w_->scale()); });
+    }
+
+private:
+    DialogWindow* w_;
+};
+
+namespace {
+
+// The application style with its fixed-size parts (check marks, radio dots,
+// scroll bars) grown with the scale, so they match the scaled text.
+class ScaledStyle : public QProxyStyle {
+public:
+    explicit ScaledStyle(int scale) : scale_(scale) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override {
+        const int base = QProxyStyle::pixelMetric(m, o, w);
+        switch (m) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+            case PM_ScrollBarExtent:
+            case PM_ScrollBarSliderMin:
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing:
+            case PM_SmallIconSize:
+            case PM_MessageBoxIconSize: return base * scale_;
+            default: return base;
+        }
+    }
+
+private:
+    int scale_;
+};
+
+// A guard that marks the window as writing model state into its widgets.
+struct Syncing {
+    explicit Syncing(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Syncing() { flag_ = old_; }
+    bool& flag_;
+    bool old_;
+};
+
+QString withLineBreaks(const QString& s) {
+    QString t = s;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+ui::ScrollCode scrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return ui::ScrollCode::LineUp;
+        case QAbstractSlider::SliderSingleStepAdd: return ui::ScrollCode::LineDown;
+        case QAbstractSlider::SliderPageStepSub: return ui::ScrollCode::PageUp;
+        case QAbstractSlider::SliderPageStepAdd: return ui::ScrollCode::PageDown;
+        case QAbstractSlider::SliderToMinimum: return ui::ScrollCode::Top;
+        case QAbstractSlider::SliderToMaximum: return ui::ScrollCode::Bottom;
+        default: return ui::ScrollCode::Thumb;
+    }
+}
+
+Qt::CheckState toQt(ui::Check c) {
+    return c == ui::Check::Checked ? Qt::Checked : c == ui::Check::Indeterminate ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(ui::Dialog& dialog, int scale)
+    : QWidget(nullptr, Qt::Dialog), dialog_(&dialog), scale_(scale < 1 ? 1 : scale) {
+    QFont f = QApplication::font();
+    f.setPixelSize(11 * scale_);
+    setFont(f);
+    setWindowTitle(qtui::toQt(dialog.caption()));
+    style_ = new ScaledStyle(scale_);
+    style_->setParent(this);
+    surface_ = new Surface(this);
+    build();
+    layoutWindow();
+}
+
+DialogWindow::~DialogWindow() = default;
+
+QWidget* DialogWindow::surface() const { return surface_; }
+
+QWidget* DialogWindow::widget(int controlId) const {
+    auto it = widgets_.find(controlId);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void DialogWindow::detach() { dialog_ = nullptr; }
+
+void DialogWindow::layoutWindow() {
+    const ui::Rect r = dialog_ ? dialog_->tpl().rect : ui::Rect{0, 0, 240, 320};
+    const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) menuBar_->setGeometry(0, 0, r.w * scale_, top);
+    surface_->setGeometry(0, top, r.w * scale_, r.h * scale_);
+    setFixedSize(r.w * scale_, r.h * scale_ + top);
+}
+
+void DialogWindow::setMenu(int menuId) {
+    delete menuBar_;
+    menuBar_ = nullptr;
+    if (const ui::MenuTemplate* m = menuId ? res::menu(menuId) : nullptr) {
+        menuBar_ = new QMenuBar(this);
+        std::function<void(QMenu*, const std::vector<ui::MenuItem>&)> fill = [&](QMenu* menu,
+                                                                               const std::vector<ui::MenuItem>& items) {
+            for (const auto& item : items) {
+                if (!item.items.empty()) {
+                    fill(menu->addMenu(qtui::toQt(item.text)), item.items);
+                } else if (item.id == 0) {
+                    menu->addSeparator();
+                } else {
+                    const int id = item.id;
+                    connect(menu->addAction(qtui::toQt(item.text)), &QAction::triggered, this,
+                            [this, id] { act([id](ui::UserInput& u) { u.menu(id); }); });
+                }
+            }
+        };
+        for (const auto& popup : m->popups) fill(menuBar_->addMenu(qtui::toQt(popup.text)), popup.items);
+        menuBar_->show();
+    }
+    layoutWindow();
+}
+
+// ---- Building ----------------------------------------------------------------
+
+void DialogWindow::build() {
+    for (const auto& c : dialog_->controls()) byIndex_.push_back(create(c.def));
+    for (const auto& c : dialog_->controls()) {
+        refreshItems(c);
+        refresh(c);
+    }
+}
+
+QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
+    const int id = def.id;
+    QWidget* w = nullptr;
+    switch (def.kind) {
+        case ui::Kind::Edit:
+            if (def.has(ui::MultiLine)) {
+                auto* e = new QPlainTextEdit(surface_);
+                e->setReadOnly(def.has(ui::ReadOnly));
+                connect(e, &QPlainTextEdit::textChanged, this,
+                        [this, e, id] { act([&](ui::UserInput& u) { u.type(id, fromQtLines(e->toPlainText())); }); });
+                w = e;
+            } else {
+                auto* e = new QLineEdit(surface_);
+                e->setReadOnly(def.has(ui::ReadOnly));
+                if (def.has(ui::Password)) e->setEchoMode(QLineEdit::Password);
+                if (def.has(ui::Right)) e->setAlignment(Qt::AlignRight);
+                if (def.has(ui::Number))
+                    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                connect(e, &QLineEdit::textEdited, this,
+                        [this, id](const QString& t) { act([&](ui::UserInput& u) { u.type(id, fromQt(t)); }); });
+                w = e;
+            }
+            break;
+        case ui::Kind::Static: {
+            auto* l = new QLabel(surface_);
+            l->setWordWrap(true);
+            l->setAlignment((def.has(ui::Center) ? Qt::AlignHCenter : def.has(ui::Right) ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case ui::Kind::Button: {
+            auto* b = new QPushButton(surface_);
+            b->setDefault(def.has(ui::Default));
+            connect(b, &QPushButton::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
+            w = b;
+            break;
+        }
+        case ui::Kind::Check:
+        case ui::Kind::ThreeState: {
+            auto* b = new QCheckBox(surface_);
+            b->setTristate(def.kind == ui::Kind::ThreeState);
+            connect(b, &QCheckBox::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
+            w = b;
+            break;
+        }
+        case ui::Kind::Radio: {
+            auto* b = new QRadioButton(surface_);
+            b->setAutoExclusive(false);  // the model keeps the group exclusive
+            connect(b, &QRadioButton::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
+            w = b;
+            break;
+        }
+        case ui::Kind::Combo: {
+            auto* c = new QComboBox(surface_);
+            c->setEditable(def.has(ui::Editable));
+            connect(c, &QComboBox::activated, this,
+                    [this, id](int index) { act([&](ui::UserInput& u) { u.choose(id, index); }); });
+            if (c->lineEdit())
+                connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                        [this, id](const QString& t) { act([&](ui::UserInput& u) { u.type(id, fromQt(t)); }); });
+            w = c;
+            break;
+        }
+        case ui::Kind::List: {
+            auto* l = new QListWidget(surface_);
+            l->setSelectionMode(QAbstractItemView::SingleSelection);
+            // Keyboard moves choose at once; a tap chooses on press, also the line already chosen.
+            connect(l, &QListWidget::currentRowChanged, this, [this, id](int row) {
+                if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton)
+                    act([&](ui::UserInput& u) { u.choose(id, row); });
+            });
+            connect(l, &QListWidget::itemPressed, this, [this, l, id](QListWidgetItem* item) {
+                const int row = l->row(item);
+                act([&](ui::UserInput& u) { u.choose(id, row); });
+            });
+            connect(l, &QListWidget::itemDoubleClicked, this, [this, l, id](QListWidgetItem* item) {
+                const int row = l->row(item);
+                act([&](ui::UserInput& u) { u.doubleTap(id, row); });
+            });
+            connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, id](int top) {
+                if (!syncing_ && dialog_) dialog_->setTopIndex(id, top);
+            });
+            w = l;
+            break;
+        }
+        case ui::Kind::ScrollBar: {
+            auto* s = new QScrollBar(def.rect.w > def.rect.h ? Qt::Horizontal : Qt::Vertical, surface_);
+            s->setSingleStep(1);
+            connect(s, &QScrollBar::actionTriggered, this, [this, s, id](int action) {
+                const int pos = s->sliderPosition();
+                act([&](ui::UserInput& u) { u.scroll(id, scrollCode(action), pos); });
+            });
+            w = s;
+            break;
+        }
+        case ui::Kind::Group: w = new QGroupBox(surface_); break;
+    }
+    const ui::Rect& r = def.rect;
+    w->setGeometry(r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_);
+    if (def.kind == ui::Kind::Group) w->lower();
+    w->installEventFilter(this);
+    w->setStyle(style_);
+    for (QWidget* part : w->findChildren<QWidget*>()) part->setStyle(style_);
+    if (id != ui::kNoId && !widgets_.count(id)) widgets_[id] = w;
+    ids_[w] = id;
+    w->show();
+    return w;
+}
+
+// ---- Model to widgets --------------------------------------------------------------
+
+void DialogWindow::refreshAll() {
+    if (!dialog_) return;
+    for (const auto& c : dialog_->controls()) refresh(c);
+    setWindowTitle(qtui::toQt(dialog_->caption()));
+}
+
+void DialogWindow::refresh(const ui::Control& c) {
+    const auto index = static_cast<std::size_t>(&c - dialog_->controls().data());
+    if (index >= byIndex_.size()) return;
+    QWidget* w = byIndex_[index];
+    Syncing guard(syncing_);
+    const QString text = qtui::toQt(c.text);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != text) e->setText(text);
+        e->setMaxLength(c.limit > 0 ? c.limit : 32767);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        const QString lines = toQtLines(c.text);
+        if (e->toPlainText() != lines) e->setPlainText(lines);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(withLineBreaks(text));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(text);
+        if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setCheckState(toQt(c.check));
+        if (auto* rb = qobject_cast<QRadioButton*>(w)) rb->setChecked(c.check == ui::Check::Checked);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(text);
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (cb->currentIndex() != c.selection) cb->setCurrentIndex(c.selection);
+        if (cb->isEditable() && cb->currentText() != text) cb->setEditText(text);
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        if (l->currentRow() != c.selection) {
+            if (c.selection < 0) l->clearSelection();
+            l->setCurrentRow(c.selection);
+        }
+        if (c.top < l->count() && l->verticalScrollBar()->value() != c.top)
+            l->scrollToItem(l->item(c.top), QAbstractItemView::PositionAtTop);
+    } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
+        s->setRange(c.scroll.min, std::max(c.scroll.min, c.scroll.max - std::max(c.scroll.page - 1, 0)));
+        s->setPageStep(std::max(1, c.scroll.page));
+        s->setValue(c.scroll.pos);
+        s->setSliderPosition(c.scroll.pos);
+    }
+    if (w->isVisibleTo(surface_) != c.visible) w->setVisible(c.visible);
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+}
+
+void DialogWindow::refreshItems(const ui::Control& c) {
+    QWidget* w = widget(c.id());
+    Syncing guard(syncing_);
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        cb->clear();
+        for (const auto& item : c.items) cb->addItem(qtui::toQt(item.text));
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        l->clear();
+        for (const auto& item : c.items) l->addItem(qtui::toQt(item.text));
+    }
+}
+
+void DialogWindow::changed(int id, ui::Change what, int index) {
+    if (!dialog_) return;
+    if (what == ui::Change::Caption) {
+        setWindowTitle(qtui::toQt(dialog_->caption()));
+        return;
+    }
+    if (what == ui::Change::Repaint) {
+        surface_->update();
+        return;
+    }
+    if (id == ui::kNoId) return;
+    QWidget* w = widget(id);
+    if (!w) return;
+    const ui::Control& c = dialog_->control(id);
+    Syncing guard(syncing_);
+    auto* cb = qobject_cast<QComboBox*>(w);
+    auto* l = qobject_cast<QListWidget*>(w);
+    switch (what) {
+        case ui::Change::ItemAdded:
+            if (cb) cb->insertItem(index, qtui::toQt(c.items[index].text));
+            if (l) l->insertItem(index, qtui::toQt(c.items[index].text));
+            break;
+        case ui::Change::ItemRemoved:
+            if (cb) cb->removeItem(index);
+            if (l) delete l->takeItem(index);
+            break;
+        case ui::Change::ItemText:
+            if (cb) cb->setItemText(index, qtui::toQt(c.items[index].text));
+            if (l) l->item(index)->setText(qtui::toQt(c.items[index].text));
+            break;
+        case ui::Change::Items: refreshItems(c); break;
+        case ui::Change::Focus:
+            if (isVisible()) w->setFocus(Qt::OtherFocusReason);
+            return;
+        default: break;
+    }
+    refresh(c);
+}
+
+// ---- Widgets to model ------------------------------------------------------------------
+
+void DialogWindow::act(const std::function<void(ui::UserInput&)>& action) {
+    if (syncing_ || !dialog_) return;
+    try {
+        ui::UserInput u = dialog_->user();
+        action(u);
+    } catch (const std::exception& e) {
+        qWarning("Stavrix: %s", e.what());
+    }
+    refreshAll();  // a refused action puts the widget back as the model has it
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && dialog_ && !syncing_) {
+        auto it = ids_.find(watched);
+        if (it != ids_.end() && it->second != ui::kNoId && dialog_->focus() != it->second) {
+            const int id = it->second;
+            act([id](ui::UserInput& u) { u.focus(id); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The dialog decides: it ends itself (Cancel) or stays open.
+    event->ignore();
+    act([](ui::UserInput& u) { u.close(); });
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        act([](ui::UserInput& u) { u.close(); });
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && dialog_) {
+        for (const auto& c : dialog_->controls())
+            if (c.kind() == ui::Kind::Button && c.def.has(ui::Default) && c.visible && c.enabled) {
+                const int id = c.id();
+                act([id](ui::UserInput& u) { u.click(id); });
+                return;
+            }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && onActivated) onActivated();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace qtui

@@ -1,0 +1,70 @@
+#pragma once
+// qtui::DialogWindow: the Qt window of one ui::Dialog. It builds a widget per
+// control of the template, scaled from the 240x320 design, mirrors every model
+// change into the widgets (ui::DialogView) and turns what the person does with
+// the widgets into ui::UserInput calls, so the model stays the one truth.
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/ui/Dialog.h"
+
+class QMenuBar;
+class QStyle;
+
+namespace qtui {
+
+class Surface;
+
+class DialogWindow : public QWidget, public ui::DialogView {
+    Q_OBJECT
+public:
+    DialogWindow(ui::Dialog& dialog, int scale);
+    ~DialogWindow() override;
+
+    ui::Dialog* dialog() const { return dialog_; }
+    QWidget* widget(int controlId) const;  // nullptr for an unknown id
+    QWidget* surface() const;              // the dialog's drawing area
+    int scale() const { return scale_; }
+
+    void setMenu(int menuId);  // the menu bar of a menu resource (0: none)
+    void detach();             // the dialog has gone: no further calls into it
+    void refreshAll();         // every widget's state from the model
+
+    // Called when this window becomes the active one.
+    std::function<void()> onActivated;
+
+    void changed(int id, ui::Change what, int index) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class Surface;
+    void build();
+    QWidget* create(const ui::ControlTemplate& def);
+    void refresh(const ui::Control& c);
+    void refreshItems(const ui::Control& c);
+    // Runs a person's action on the model; ignored while the window itself
+    // writes model state into the widgets.
+    void act(const std::function<void(ui::UserInput&)>& action);
+    void layoutWindow();
+
+    ui::Dialog* dialog_;
+    int scale_;
+    Surface* surface_ = nullptr;
+    QStyle* style_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::map<int, QWidget*> widgets_;
+    std::vector<QWidget*> byIndex_;  // in the order of the dialog's controls
+    std::map<QObject*, int> ids_;
+    bool syncing_ = false;
+};
+
+}  // namespace qtui

@@ -1,0 +1,30 @@
+#include "platform/qt/Render.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "platform/qt/Loop.h"
+#include "platform/ui/Preview.h"
+
+namespace qtui {
+
+QString renderDialog(int resourceId, const QString& pngPath, int scale) {
+    std::unique_ptr<ui::Dialog> d = ui::makePreview(resourceId);
+    if (!d) return QStringLiteral("Dialog %1 gibt es nicht.").arg(resourceId);
+    Loop loop(scale);
+    loop.setInteractive(false);
+    loop.open(*d);
+    if (!d->isOpen()) return QStringLiteral("Dialog %1 hat sich beim Öffnen geschlossen.").arg(resourceId);
+    return renderOpenDialog(*d, pngPath);
+}
+
+QString renderOpenDialog(const ui::Dialog& d, const QString& pngPath) {
+    auto* loop = d.isOpen() ? dynamic_cast<Loop*>(&d.loop()) : nullptr;
+    DialogWindow* w = loop ? loop->windowOf(d) : nullptr;
+    if (!w) return QStringLiteral("Dialog %1 ist nicht offen.").arg(d.resourceId());
+    QApplication::processEvents();
+    if (!w->grab().save(pngPath, "PNG")) return QStringLiteral("Kann %1 nicht schreiben.").arg(pngPath);
+    return {};
+}
+
+}  // namespace qtui

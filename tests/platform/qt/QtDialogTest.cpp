@@ -1,0 +1,281 @@
+// The Qt backend on the offscreen platform: real widgets built from templates,
+// kept in step with the model both ways.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "app/StartPanel.h"
+#include "platform/qt/CommonDialogs.h"
+#include "platform/qt/Loop.h"
+#include "platform/qt/Render.h"
+
+using namespace ui;
+using namespace ui::tpl;
+
+namespace {
+
+// One QApplication for the whole program, made before the first test and
+// destroyed after the last (a static one would outlive Qt's own statics).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = new QApplication(argc_, argv_); }
+    void TearDown() override { delete app_; }
+
+private:
+    int argc_ = 1;
+    char name_[17] = "test_platform_qt";
+    char* argv_[2] = {name_, nullptr};
+    QApplication* app_ = nullptr;
+};
+const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void qtApp() { ASSERT_NE(QApplication::instance(), nullptr); }
+
+struct MainWindowStub : Dialog {
+    MainWindowStub() : Dialog(DialogTemplate{1, u"Stavrix", {0, 0, 240, 320}, {}, 450}) {}
+    std::vector<int> commands;
+    void onCommand(int id, Notify) override { commands.push_back(id); }
+};
+
+DialogTemplate formTemplate() {
+    return {950, u"Einstellungen", {0, 0, 240, 200}, {
+        label(u"Stra\u00dfe / \u00c4nderung:", {4, 4, 232, 16}),
+        edit(1017, {4, 24, 232, 20}, Plain, 10),
+        check(1035, u"Sommerzeit", {4, 50, 100, 20}),
+        threeState(1036, u"Aktuell", {110, 50, 100, 20}),
+        list(116, {4, 74, 200, 80}),
+        scrollBar(1028, {210, 74, 16, 80}),
+        text(1032, u"", {4, 160, 232, 16}),
+        button(1, u"OK", {4, 176, 60, 20}, Default),
+    }};
+}
+
+struct Form : Dialog {
+    Form() : Dialog(formTemplate()) {}
+    std::vector<std::string> log;
+    std::vector<std::u16string> arrived;
+    void onInit() override {
+        for (const char16_t* t : {u"Wasserstand", u"Durchfluss", u"Leitf\u00e4higkeit"}) addItem(116, t);
+        setScrollRange(1028, 0, 31, 7);
+    }
+    void onCommand(int id, Notify n) override {
+        log.push_back(std::to_string(id) + "/" + std::to_string(static_cast<int>(n)));
+        if (id == 1) end(1);
+    }
+    void onScroll(int id, ScrollCode code, int) override {
+        if (code == ScrollCode::LineDown) setScrollPos(id, scroll(id).pos + 1);
+    }
+    void onUser(int, const Payload& p) override { arrived.push_back(p.text); }
+    void onTimer(int id) override {
+        log.push_back("timer " + std::to_string(id));
+        killTimer(id);
+    }
+    void onPaint(Painter& p) override {
+        p.setPen(rgb(255, 0, 0), 6);
+        p.line({80, 186}, {130, 186});
+        p.setFont({13, 700, u"Tahoma"});
+        p.text(140, 179, u"12,5 m\u00fcM");
+    }
+};
+
+// Types text key by key, as a keyboard would (QTest::keyClicks takes ASCII only).
+void typeInto(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+template <class W>
+W* widgetOf(qtui::Loop& loop, const Dialog& d, int id) {
+    auto* w = qobject_cast<W*>(loop.windowOf(d)->widget(id));
+    EXPECT_NE(w, nullptr) << "control " << id;
+    return w;
+}
+
+}  // namespace
+
+TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
+    qtApp();
+    qtui::Loop loop(2);
+    MainWindowStub main;
+    loop.open(main);
+    std::uint32_t model = 2;
+    app::StartPanel panel(model);
+    loop.open(panel, main.window());
+
+    auto* combo = widgetOf<QComboBox>(loop, panel, 1037);
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("GW-5x"));
+    auto* tessaro = widgetOf<QPushButton>(loop, panel, 40025);
+    EXPECT_TRUE(tessaro->isVisible());  // shown by onInit, hidden in the template
+    EXPECT_EQ(tessaro->geometry(), QRect(60, 324, 360, 60));  // the design times 2
+
+    QTest::mouseClick(widgetOf<QPushButton>(loop, panel, 40024), Qt::LeftButton);
+    QTest::mouseClick(tessaro, Qt::LeftButton);
+    EXPECT_EQ(main.commands, (std::vector<int>{40027, 40032}));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);  // a person picks the next model
+    EXPECT_EQ(model, 3u);
+    EXPECT_EQ(panel.selection(1037), 3);
+    EXPECT_EQ(panel.text(1037), u"RM-7");
+
+    panel.select(1037, 0);  // the program changes it: the widget follows
+    EXPECT_EQ(combo->currentText(), QStringLiteral("HV-5x"));
+}
+
+TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
+    qtApp();
+    qtui::Loop loop(2);
+    Form form;
+    loop.open(form);
+    qtui::DialogWindow* w = loop.windowOf(form);
+    ASSERT_NE(w, nullptr);
+
+    // Local text reaches the widgets as proper Unicode...
+    auto* list = widgetOf<QListWidget>(loop, form, 116);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Leitf\u00e4higkeit"));
+    QList<QLabel*> labels = w->surface()->findChildren<QLabel*>();
+    bool found = false;
+    for (QLabel* l : labels) found |= l->text() == QStringLiteral("Stra\u00dfe / \u00c4nderung:");
+    EXPECT_TRUE(found);
+
+    // ...and typed Unicode reaches the model as local text, within the limit.
+    auto* edit = widgetOf<QLineEdit>(loop, form, 1017);
+    edit->setFocus();
+    typeInto(edit, QStringLiteral("Gr\u00fcnwald-S\u00fcd"));
+    EXPECT_EQ(form.text(1017), u"Gr\u00fcnwald-S");
+    EXPECT_EQ(form.focus(), 1017);
+    ASSERT_FALSE(form.log.empty());
+    EXPECT_EQ(form.log.front(), "1017/3");  // the first edit took the focus at opening
+    EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "1017/5"), 10);  // one change per accepted key
+    form.log.clear();
+
+    form.setText(1032, u"\u00d6ffne Schnittstelle: COM1:");
+    EXPECT_EQ(qobject_cast<QLabel*>(w->widget(1032))->text(), QStringLiteral("\u00d6ffne Schnittstelle: COM1:"));
+
+    auto* check = widgetOf<QCheckBox>(loop, form, 1035);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    EXPECT_TRUE(form.checked(1035));
+    EXPECT_EQ(form.focus(), 1035);
+    EXPECT_EQ(form.log, (std::vector<std::string>{"1017/4", "1035/0"}));  // the edit lost the focus first
+    form.log.clear();
+    form.setCheck(1036, Check::Indeterminate);
+    EXPECT_EQ(widgetOf<QCheckBox>(loop, form, 1036)->checkState(), Qt::PartiallyChecked);
+
+    const QRect line = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_EQ(form.selection(116), 1);
+    EXPECT_EQ(form.log, (std::vector<std::string>{"116/1"}));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_EQ(form.log.back(), "116/2");
+
+    auto* bar = widgetOf<QScrollBar>(loop, form, 1028);
+    EXPECT_EQ(bar->maximum(), 25);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.scroll(1028).pos, 1);
+    EXPECT_EQ(bar->value(), 1);
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("form.png"));
+    ASSERT_TRUE(qtui::renderOpenDialog(form, png).isEmpty());
+    const QImage picture(png);
+    EXPECT_EQ(picture.size(), QSize(480, 400));
+    EXPECT_EQ(picture.pixelColor(210, 372), QColor(255, 0, 0));  // the swatch, painted at twice the size
+    EXPECT_EQ(picture.pixelColor(210, 362), QColor(255, 255, 255));
+    if (const char* keep = std::getenv("STAVRIX_KEEP_RENDERS")) QFile::copy(png, QString::fromLocal8Bit(keep) + "/form.png");
+    form.hide(116);
+    EXPECT_FALSE(list->isVisible());
+    form.enable(1, false);
+    EXPECT_FALSE(widgetOf<QPushButton>(loop, form, 1)->isEnabled());
+
+}
+
+TEST(QtBackend, TimersAndPostsFromAnotherThreadRunOnTheQtLoop) {
+    qtApp();
+    qtui::Loop loop(1);
+    Form form;
+    const WindowId w = loop.open(form);
+    form.log.clear();
+    form.setTimer(10001, 30);
+    form.setTimer(10006, 10);
+    std::u16string line = u"login Ab12/4711";
+    std::thread receiver([&loop, w, line]() mutable {
+        loop.post(w, 10003, Payload{0, line});
+        line.assign(line.size(), u'#');
+        loop.postSetText(w, 1032, u"Empfang l\u00e4uft");
+    });
+    receiver.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.log.size() >= 2 && !form.arrived.empty(); }, 3000));
+    EXPECT_EQ(form.arrived, (std::vector<std::u16string>{u"login Ab12/4711"}));
+    EXPECT_EQ(form.text(1032), u"Empfang l\u00e4uft");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"timer 10006", "timer 10001"}));
+}
+
+TEST(QtBackend, NestedModalRunsAndMessageBoxesMapToQt) {
+    qtApp();
+    qtui::Loop loop(1);
+    Form owner;
+    loop.open(owner);
+
+    // A modal dialog runs its own loop until a person presses OK.
+    Form child;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(loop.foreground(), child.window());
+        QTest::mouseClick(qobject_cast<QPushButton*>(loop.windowOf(child)->widget(1)), Qt::LeftButton);
+    });
+    EXPECT_EQ(owner.runModal(child), 1);
+    EXPECT_EQ(loop.foreground(), owner.window());
+
+    auto box = qtui::makeMessageBox(nullptr, {u"Soll die Station <<Ab12 / 4711>>\rerfasst werden?",
+                                              u"Unbekannte Station!", Icon::Question, Buttons::YesNo, 1},
+                                    1);
+    EXPECT_EQ(box->text(), QStringLiteral("Soll die Station <<Ab12 / 4711>>\nerfasst werden?"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Unbekannte Station!"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+
+    QTimer::singleShot(0, [] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        shown->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(owner.message(u"Wirklich l\u00f6schen?", u"", Icon::Question, Buttons::YesNo), Answer::Yes);
+
+    EXPECT_EQ(qtui::fileFilters({{u"Ambrel Rohdaten", u"*.rdt"}, {u"All (*.*)", u"*.*"}}),
+              (QStringList{QStringLiteral("Ambrel Rohdaten (*.rdt)"), QStringLiteral("All (*)")}));
+}
+
+TEST(QtBackend, RendersARegisteredDialogToPng) {
+    qtApp();
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("112.png"));
+    EXPECT_TRUE(qtui::renderDialog(112, png, 2).isEmpty());
+    QImage image(png);
+    EXPECT_EQ(image.size(), QSize(480, 536));
+    EXPECT_FALSE(qtui::renderDialog(4711, png, 2).isEmpty());
+}
