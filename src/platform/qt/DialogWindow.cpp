@@ -57,6 +57,8 @@ private:
 
 namespace {
 
+constexpr int kComboHeight = 22;  // a closed combo box, in design pixels
+
 // The application style with its fixed-size parts (check marks, radio dots,
 // scroll bars) grown with the scale, so they match the scaled text.
 class ScaledStyle : public QProxyStyle {
@@ -281,7 +283,8 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
         }
         case ui::Kind::Group: w = new QGroupBox(surface_); break;
     }
-    const ui::Rect& r = def.rect;
+    ui::Rect r = def.rect;
+    if (def.kind == ui::Kind::Combo) r.h = std::min(r.h, kComboHeight);  // the rest was room for the drop list
     w->setGeometry(r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_);
     if (def.kind == ui::Kind::Group) w->lower();
     w->installEventFilter(this);

@@ -10,6 +10,11 @@
 //     app::StartPanel panel(settings.loggerModel);
 //     loop.open(panel, mainWindow.window());
 //     return loop.run();
+//
+// Qt tests (a test folder named qt*, including tests/support/QtApp.h) open
+// dialogs on a qtui::Loop, find widgets with loop.windowOf(dlg)->widget(id),
+// click them with QTest and read the model; qtui::renderOpenDialog(dlg, path)
+// saves what the window shows.
 
 #include <QObject>
 #include <QPointer>

@@ -40,7 +40,8 @@ enum class Kind {
     Check,       // check box (toggles on click)
     ThreeState,  // check box with an indeterminate state (cycles on click)
     Radio,       // radio button; a run of radios is one exclusive group
-    Combo,       // drop-down list (editable with the Editable style)
+    Combo,       // drop-down list (editable with the Editable style); its rect
+                 // may include the dropped list, the closed box is at most 22 high
     List,        // list box
     ScrollBar,   // horizontal when wider than high, else vertical
     Group,       // frame with a title

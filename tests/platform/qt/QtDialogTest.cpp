@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,26 +28,12 @@
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
+#include "support/QtApp.h"
 
 using namespace ui;
 using namespace ui::tpl;
 
 namespace {
-
-// One QApplication for the whole program, made before the first test and
-// destroyed after the last (a static one would outlive Qt's own statics).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = new QApplication(argc_, argv_); }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[17] = "test_platform_qt";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
-};
-const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 void qtApp() { ASSERT_NE(QApplication::instance(), nullptr); }
 
@@ -144,6 +131,18 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
 
     panel.select(1037, 0);  // the program changes it: the widget follows
     EXPECT_EQ(combo->currentText(), QStringLiteral("HV-5x"));
+
+    // The main window's menu bar from resource 450 sends its commands too.
+    auto* menuBar = loop.windowOf(main)->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* erase = nullptr;
+    for (QAction* a : menuBar->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Daten l\u00f6schen...")) erase = a;
+    ASSERT_NE(erase, nullptr);
+    erase->trigger();
+    EXPECT_EQ(main.commands.back(), 40029);
+    if (const char* keep = std::getenv("STAVRIX_KEEP_RENDERS"))
+        qtui::renderOpenDialog(main, QString::fromLocal8Bit(keep) + "/main.png");
 }
 
 TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
