@@ -1,7 +1,10 @@
 #include "datahandling/ChannelSelectDialog.h"
 
+#include <memory>
+
 #include "datahandling/MeasurandTable.h"
 #include "platform/sys/LocalText.h"
+#include "platform/ui/Preview.h"
 
 namespace datahandling {
 namespace {
@@ -46,3 +49,25 @@ void ChannelSelectDialog::accept() {
 }
 
 }  // namespace datahandling
+
+namespace {
+const ui::Preview kPreview{124, [] {
+    static datahandling::StationEntry e;
+    e = datahandling::StationEntry{};
+    struct Sample {
+        int measurand;
+        const char16_t* name;
+        std::uint32_t flags;
+    };
+    const Sample samples[] = {{1, u"Pegel m", 3},        {2, u"Pegel m\u00fc", 0},       {3, u"Temperatur", 1},
+                              {0, u"", 0},               {6, u"Leitf\u00e4higkeit", 0},  {12, u"Niederschlag", 0},
+                              {16, u"Lufttemperatur", 0}, {1, u"Pegel m", 1},           {23, u"Spannung", 0},
+                              {11, u"Fliessgeschwindigkeit", 0}};
+    for (int i = 0; i < 10; ++i) {
+        e.channels[i].measurand = samples[i].measurand;
+        sys::writeField(e.channels[i].measurandName, samples[i].name);
+        e.channels[i].controlFlags = samples[i].flags;
+    }
+    return std::make_unique<datahandling::ChannelSelectDialog>(e);
+}};
+}  // namespace

@@ -1,8 +1,10 @@
 #include "datahandling/StationEditorDialog.h"
 
 #include <initializer_list>
+#include <memory>
 
 #include "datahandling/StationFormDialog.h"
+#include "platform/ui/Preview.h"
 #include "resources/Resources.h"
 
 namespace datahandling {
@@ -114,3 +116,18 @@ void editStations(app::AppContext& ctx, ui::Dialog& owner) {
 }
 
 }  // namespace datahandling
+
+namespace {
+// Preview for the picture of dialog 155: sample stations instead of the directory.
+struct StationEditorPreview : datahandling::StationEditorDialog {
+    using StationEditorDialog::StationEditorDialog;
+    void onInit() override {
+        adoptList(datahandling::previewStations(sortKey()));
+        select(datahandling::kStationListBox, 1);
+    }
+};
+const ui::Preview kPreview{155, [] {
+    static app::AppContext ctx;
+    return std::make_unique<StationEditorPreview>(ctx);
+}};
+}  // namespace

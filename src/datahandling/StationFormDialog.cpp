@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "datahandling/ChannelSelectDialog.h"
 #include "datahandling/LoggerModel.h"
+#include "platform/ui/Preview.h"
 
 namespace datahandling {
 namespace {
@@ -112,3 +114,21 @@ void StationFormDialog::cancel() {
 }
 
 }  // namespace datahandling
+
+namespace {
+const ui::Preview kPreview{105, [] {
+    static app::AppContext ctx;
+    datahandling::StationEntry& e = ctx.editBuffer;
+    e = datahandling::StationEntry{};
+    sys::writeField(e.owner, u"OÖ0014");
+    sys::writeField(e.number, u"12205");
+    sys::writeField(e.name, u"Große Mühl Neufelden");
+    sys::writeField(e.phone, u"+43 7282 123456");
+    sys::writeField(e.loggerUser, u"messung");
+    sys::writeField(e.loggerPassword, u"geheim");
+    sys::writeField(e.loggerType, u"GW-8");
+    sys::writeField(e.lastDownloadText, u"05.03.2024 10:15:00");
+    e.flags = datahandling::kStationCollect | datahandling::kStationControlToFile;
+    return std::make_unique<datahandling::StationFormDialog>(ctx);
+}};
+}  // namespace

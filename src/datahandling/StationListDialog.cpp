@@ -16,10 +16,14 @@ bool StationListDialog::loadList(DirectoryOpen open) {
         message(res::string(40019));
         return false;
     }
-    list_ = std::move(*loaded);
+    adoptList(std::move(*loaded));
+    return true;
+}
+
+void StationListDialog::adoptList(StationList list) {
+    list_ = std::move(list);
     setCheck(sortKey() == 1 ? kSortByName : kSortByNumber, true);
     showList();
-    return true;
 }
 
 void StationListDialog::sortBy(std::uint32_t key) {
@@ -40,6 +44,24 @@ bool StationListDialog::saveList(SaveFilter filter) {
     if (saveStationList(ctx_.paths, list_, filter, &error)) return true;
     message(res::string(40019) + u"\r" + sys::fromUtf8(error));
     return false;
+}
+
+StationList previewStations(std::uint32_t stationFlag) {
+    struct Sample {
+        const char16_t *owner, *number, *name;
+    };
+    const Sample samples[] = {{u"BY001", u"0100", u"Pegel Zusam"},      {u"BY001", u"0200", u"Inn Rosenheim"},
+                              {u"BY002", u"0300", u"Isar Bad Tölz"},    {u"BY002", u"0310", u"Würm Gauting"},
+                              {u"OÖ0014", u"12205", u"Große Mühl Neufelden"}, {u"BW014", u"1225", u"Fils Süßen"}};
+    StationList list;
+    for (const Sample& s : samples) {
+        StationEntry e{};
+        sys::writeField(e.owner, s.owner);
+        sys::writeField(e.number, s.number);
+        sys::writeField(e.name, s.name);
+        insertStationItem(list, e, stationFlag);
+    }
+    return list;
 }
 
 }  // namespace datahandling

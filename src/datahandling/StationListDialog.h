@@ -26,6 +26,9 @@ inline constexpr int kSortByName = 1007;    // radio "Name": sort key 1
 // use it too.
 void fillStationListBox(ui::Dialog& dialog, int listBox, const StationList& list, int selected = -1);
 
+// A few sample stations for the dialogs' previews.
+StationList previewStations(std::uint32_t stationFlag);
+
 class StationListDialog : public ui::Dialog {
 protected:
     StationListDialog(int resourceId, app::AppContext& ctx) : Dialog(resourceId), ctx_(ctx) {}
@@ -34,6 +37,8 @@ protected:
     // sort key. False when the directory cannot be opened: message 40019 is shown
     // and the caller closes.
     bool loadList(DirectoryOpen open);
+    // Takes `list` as the dialog's list and shows it (what loadList does after reading).
+    void adoptList(StationList list);
     void showList(int selected = -1) { fillStationListBox(*this, kStationListBox, list_, selected); }
     // Stores the sort key in the settings and sorts the lines by their new texts.
     void sortBy(std::uint32_t key);

@@ -1,6 +1,9 @@
 #include "datahandling/StationSelectDialog.h"
 
 #include <cstring>
+#include <memory>
+
+#include "platform/ui/Preview.h"
 
 namespace datahandling {
 
@@ -50,3 +53,15 @@ void StationSelectDialog::finish() {
 }
 
 }  // namespace datahandling
+
+namespace {
+// Preview for the picture of dialog 106: sample stations instead of the directory.
+struct StationSelectPreview : datahandling::StationSelectDialog {
+    using StationSelectDialog::StationSelectDialog;
+    void onInit() override { adoptList(datahandling::previewStations(sortKey())); }
+};
+const ui::Preview kPreview{106, [] {
+    static app::AppContext ctx;
+    return std::make_unique<StationSelectPreview>(ctx);
+}};
+}  // namespace

@@ -18,7 +18,7 @@ std::vector<ui::ControlTemplate> controls() {
     for (int r = 0; r < 10; ++r) {
         int y = 24 + r * 21;
         c.push_back(check(1100 + r, {}, {4, y, 18, 18}, Hidden));
-        c.push_back(text(1110 + r, {}, {24, y + 1, 190, 16}, Hidden));
+        c.push_back(text(1110 + r, {}, {24, y + 2, 192, 14}, Hidden));
         c.push_back(check(1120 + r, {}, {218, y, 18, 18}, Hidden));
     }
     c.push_back(button(1, u"OK", {40, 238, 74, 26}, Default));

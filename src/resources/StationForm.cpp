@@ -22,7 +22,7 @@ const res::Dialog kStationForm{105, u"Station Erfassen", {0, 0, 240, 268}, {
     label(u"Passwort", {4, 117, 72, 16}),
     edit(1015, {78, 114, 158, 20}, Password, 20),
     label(u"Logger", {4, 139, 72, 16}),
-    combo(1018, {78, 136, 100, 120}, Sorted),
+    combo(1018, {78, 136, 100, 22}, Sorted),
     label(u"Daten bis:", {4, 162, 72, 16}),
     text(1019, {}, {78, 162, 158, 16}),
     check(1020, u"sammeln", {4, 182, 110, 18}),
