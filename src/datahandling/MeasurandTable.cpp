@@ -12,7 +12,7 @@ struct Measurand {
 constexpr Measurand kTable[kMeasurandCount] = {
     {u"Relativ", u"%"},
     {u"Pegel m", u"m"},
-    {u"Pegel m\u00fc", u"m\u00fc"},
+    {u"Pegel m\u00fcM", u"m\u00fcM"},
     {u"Temperatur", u"\u00b0C"},
     {u"Sauerstoff", u"mg/l"},
     {u"pH-Wert", u"pH"},

@@ -16,7 +16,7 @@ TEST(MeasurandTable, EveryEntry) {
         const char* unit;
     };
     const Row rows[kMeasurandCount] = {
-        {"Relativ", "%"}, {"Pegel m", "m"}, {"Pegel mü", "mü"}, {"Temperatur", "°C"},
+        {"Relativ", "%"}, {"Pegel m", "m"}, {"Pegel müM", "müM"}, {"Temperatur", "°C"},
         {"Sauerstoff", "mg/l"}, {"pH-Wert", "pH"}, {"Leitfähigkeit", "µS/cm"}, {"Trübung", "TEF"},
         {"Redox", "mV"}, {"Chlorid", "mg/l"}, {"Abflussmenge", "m3/s"},
         {"Fliessgeschwindigkeit", "m/s"}, {"Niederschlag", "mm"}, {"Windgeschwindigkeit", "m/s"},
