@@ -1,11 +1,16 @@
 #pragma once
 // The long-lived state of one run: paths, the settings record, the current
-// station and the station edit buffer. One instance per run (or per test),
-// handed to the dialogs that work on it; there are no hidden globals.
+// station, the station edit buffer and the serial link. One instance per run
+// (or per test), handed to the dialogs that work on it; there are no hidden
+// globals.
 
 #include "app/AppPaths.h"
 #include "app/SettingsRecord.h"
 #include "datahandling/StationEntry.h"
+
+namespace comm {
+class CommLink;
+}
 
 namespace app {
 
@@ -14,6 +19,9 @@ struct AppContext {
     SettingsRecord settings{};
     datahandling::StationEntry currentStation{};
     datahandling::StationEntry editBuffer{};
+    // The one serial link, owned by the application (app::Application); null
+    // where nothing talks to a logger (most tests).
+    comm::CommLink* link = nullptr;
 };
 
 }  // namespace app

@@ -1,0 +1,53 @@
+#include "app/Commands.h"
+
+#include "datahandling/StationEditorDialog.h"
+#include "datahandling/StationSelectDialog.h"
+
+namespace app {
+
+void CommandTable::add(int id, CommandHandler handler) { handlers_[id] = std::move(handler); }
+
+void CommandTable::addForModel(int id, datahandling::LoggerModel model, CommandHandler handler) {
+    modelHandlers_[{id, static_cast<std::uint32_t>(model)}] = std::move(handler);
+}
+
+const CommandHandler* CommandTable::find(int id, std::uint32_t loggerModel) const {
+    if (auto it = handlers_.find(id); it != handlers_.end()) return &it->second;
+    // A GW-5x logger is initialised with the HV-5x procedure.
+    if (id == cmd::Initialise && loggerModel == static_cast<std::uint32_t>(datahandling::LoggerModel::GW5x))
+        loggerModel = static_cast<std::uint32_t>(datahandling::LoggerModel::HV5x);
+    if (auto it = modelHandlers_.find({id, loggerModel}); it != modelHandlers_.end()) return &it->second;
+    return nullptr;
+}
+
+bool CommandTable::handles(int id, std::uint32_t loggerModel) const { return find(id, loggerModel) != nullptr; }
+
+void CommandTable::run(int id, CommandEnv& env) const {
+    if (id == cmd::Stations) runFileReminder(env);
+    if (const CommandHandler* handler = find(id, env.ctx.settings.loggerModel)) {
+        (*handler)(env);
+        return;
+    }
+    env.window.message(std::u16string(kNotYetAvailable), u"Stavrix", ui::Icon::Info);
+}
+
+void CommandTable::runFileReminder(CommandEnv& env) const {
+    if (fileReminder_) fileReminder_(env);
+}
+
+namespace {
+
+void selectStation(CommandEnv& env) {
+    datahandling::StationSelectDialog dlg(env.ctx);
+    env.window.runModal(dlg);
+}
+
+}  // namespace
+
+void installFeatureCommands(CommandTable& table) {
+    table.add(cmd::Stations, selectStation);
+    // Converts the older station directory first.
+    table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "app/Link.h"
+
+#include "link/CommLink.h"
+
+namespace app {
+
+void closeLink(AppContext& ctx) {
+    if (ctx.link && ctx.link->isOpen()) ctx.link->closePort();
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "app/MainWindow.h"
+
+namespace app {
+
+std::u16string aboutText() {
+    return u"Solvadin / Stavrix\rStationsabfrage, Datenabruf und Parametrierung von Datenloggern";
+}
+
+MainWindow::MainWindow(AppContext& ctx, const CommandTable& commands)
+    : Dialog(kMainWindowResource), ctx_(ctx), commands_(commands) {}
+
+void MainWindow::onCommand(int id, ui::Notify notify) {
+    if (notify != ui::Notify::Clicked) return;
+    CommandEnv env{ctx_, *this};
+    commands_.run(id, env);
+}
+
+void MainWindow::onClose() { onCommand(cmd::Exit, ui::Notify::Clicked); }
+
+}  // namespace app

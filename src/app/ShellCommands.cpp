@@ -1,0 +1,48 @@
+// The shell's own commands: About box, exit, settings, users.
+
+#include "app/Commands.h"
+#include "app/Link.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/SettingsDialog.h"
+#include "app/UserDialog.h"
+#include "platform/sys/LocalText.h"
+#include "platform/ui/EventLoop.h"
+
+namespace app {
+namespace {
+
+void about(CommandEnv& env) { env.window.message(aboutText(), u"\u00dcber Solvadin", ui::Icon::Info); }
+
+// The record reaches the file only here. A failed save is reported with what
+// went wrong; the program ends anyway.
+void exitProgram(CommandEnv& env) {
+    std::string error;
+    if (!saveSettings(env.ctx.paths, env.ctx.settings, &error))
+        env.window.message(u"Die Einstellungen konnten nicht gespeichert werden!\r" + sys::fromUtf8(error) +
+                               u"\r\r" + aboutText(),
+                           u"Stavrix");
+    closeLink(env.ctx);
+    env.window.loop().quit(0);
+}
+
+void settings(CommandEnv& env) {
+    SettingsDialog dlg(env.ctx.settings, env.ctx.paths, {}, [&ctx = env.ctx] { closeLink(ctx); });
+    env.window.runModal(dlg);
+}
+
+void users(CommandEnv& env) {
+    UserDialog dlg(env.ctx.settings);
+    env.window.runModal(dlg);
+}
+
+}  // namespace
+
+void installShellCommands(CommandTable& table) {
+    table.add(cmd::About, about);
+    table.add(cmd::Exit, exitProgram);
+    table.add(cmd::Settings, settings);
+    table.add(cmd::Users, users);
+}
+
+}  // namespace app

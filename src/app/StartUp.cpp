@@ -1,0 +1,57 @@
+#include "app/StartUp.h"
+
+#include "app/Link.h"
+#include "app/PasswordDialog.h"
+#include "app/Settings.h"
+#include "datahandling/MeasurandTable.h"
+#include "link/CommLink.h"
+
+namespace app {
+
+Application::Application(ui::EventLoop& loop, const std::filesystem::path& root)
+    : loop_(loop), link_(std::make_unique<comm::CommLink>(loop)), main_(ctx_, commands_) {
+    ctx_.paths = buildPaths(root);
+    ctx_.link = link_.get();
+    installShellCommands(commands_);
+    installFeatureCommands(commands_);
+}
+
+Application::~Application() {
+    panel_.reset();  // before the main window it belongs to
+}
+
+bool Application::start() {
+    datahandling::buildMeasurandTable();
+    loop_.open(main_);
+    if (loop_.menuBar(main_.window()) != kMainMenu) {
+        main_.message(u"SHCreateMenuBar Failed", u"Error");
+        main_.end(0);
+        return false;
+    }
+    link_->setMainWindow(main_.window());
+    loop_.showInputPanel(false);
+    createFolders(ctx_.paths);  // whatever then fails to open says so itself
+    loadSettings(ctx_.paths, ctx_.settings);
+
+    CommandEnv env{ctx_, main_};
+    if (ctx_.settings.startInQuery != 1) {
+        PasswordDialog password(ctx_.settings);
+        main_.runModal(password);
+        commands_.runFileReminder(env);
+        panel_.emplace(ctx_.settings.loggerModel);
+        loop_.open(*panel_, main_.window());
+    } else {
+        loop_.setFullScreen(main_.window(), true);
+        ctx_.settings.currentUser = 0;
+        commands_.run(cmd::QuickQuery, env);
+    }
+    return true;
+}
+
+int Application::run() {
+    int code = loop_.run();
+    closeLink(ctx_);
+    return code;
+}
+
+}  // namespace app

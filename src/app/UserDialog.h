@@ -1,0 +1,28 @@
+#pragma once
+// The user table dialog (134 "Benutzer"): pages through the ten users of the
+// settings record; "Speichern >" stores the shown entry and turns the page.
+// Changes live in the record and reach the file when the program ends.
+
+#include "app/SettingsRecord.h"
+#include "platform/ui/Dialog.h"
+
+namespace app {
+
+class UserDialog : public ui::Dialog {
+public:
+    explicit UserDialog(SettingsRecord& settings);
+
+    int index() const { return index_; }
+
+    void onInit() override;
+    void onCommand(int id, ui::Notify notify) override;
+
+private:
+    void fill();
+    void save();
+
+    SettingsRecord& settings_;
+    int index_ = 0;
+};
+
+}  // namespace app
