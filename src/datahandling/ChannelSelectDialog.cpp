@@ -59,7 +59,7 @@ const ui::Preview kPreview{124, [] {
         const char16_t* name;
         std::uint32_t flags;
     };
-    const Sample samples[] = {{1, u"Pegel m", 3},        {2, u"Pegel m\u00fc", 0},       {3, u"Temperatur", 1},
+    const Sample samples[] = {{1, u"Pegel m", 3},        {2, u"Pegel m\u00fcM", 0},      {3, u"Temperatur", 1},
                               {0, u"", 0},               {6, u"Leitf\u00e4higkeit", 0},  {12, u"Niederschlag", 0},
                               {16, u"Lufttemperatur", 0}, {1, u"Pegel m", 1},           {23, u"Spannung", 0},
                               {11, u"Fliessgeschwindigkeit", 0}};
