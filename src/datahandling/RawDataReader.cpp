@@ -1,0 +1,45 @@
+#include "datahandling/RawDataReader.h"
+
+#include <algorithm>
+
+namespace datahandling {
+
+bool RawDataReader::readHeader(std::string_view line) {
+    if (!parseHeader(line, header_)) return false;
+    scaledOffset_ = scaleOffset(header_.levelOffset);
+    if (use_ == ReaderUse::Listing) {
+        channelCount_ = 0;
+    } else if (!headerSeen_) {
+        headerSeen_ = true;
+        baseYear_ = header_.year;
+    } else {
+        // A later block in another year continues the time axis of the first.
+        yearCarry_ = minutesBetweenYears(baseYear_, header_.year);
+    }
+    return true;
+}
+
+int RawDataReader::readChannelLine(std::string_view line) {
+    if (use_ == ReaderUse::Graph && stxSeen_) return 0;
+    int n = parseChannelLine(line, header_.levelOffset, channels_);
+    channelCount_ = std::max(channelCount_, n);
+    enabled_[n - 1] = true;
+    return n;
+}
+
+void RawDataReader::decodeDataLine(std::string_view line, DataRecord& r) {
+    r.time = dataLineTime(line) + yearCarry_;
+    r.present = 0;
+    forEachGroup(line, [&](int i, int status, int raw) {
+        const ChannelInfo& ch = channels_[i];
+        std::int64_t v = raw;
+        if (ch.valueKind == kValueKindSum) v = sums_[i] += raw;
+        double value = double(v) / double(kPowerOfTen[effectiveDecimals(ch.decimals)]);
+        if (ch.measurand == 2) value += header_.levelOffset;
+        r.values[i] = static_cast<float>(value);
+        r.status[i] = status;
+        r.present |= 1u << i;
+    });
+}
+
+}  // namespace datahandling
