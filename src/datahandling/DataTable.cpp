@@ -20,10 +20,11 @@ TableLine TableFormatter::formatTableLine(std::string_view line) {
         case LineKind::Data: {
             appendTableDate(t.text, reader_.lineDate(line));
             t.text += u" | ";
-            const RawHeader& h = reader_.header();
             forEachGroup(line, [&](int i, int, int raw) {
-                if (t.text.size() < kTableValueLimit && selection_.isShown(i))
-                    appendGroupValue(t.text, reader_.channel(i), h.levelOffset, reader_.scaledOffset(), raw, ' ');
+                if (t.text.size() < kTableValueLimit && selection_.isShown(i)) {
+                    const ValueFormat& f = reader_.valueFormat(i);
+                    appendScaledValue(t.text, scaledValue(f, raw), f.decimals, ' ');
+                }
             });
             break;
         }
@@ -46,7 +47,7 @@ TableLine TableFormatter::formatTableLine(std::string_view line) {
                 t.text.assign(23, u' ');
                 for (int i = 0; i < reader_.channelCount(); ++i) {
                     if (!selection_.isShown(i)) continue;
-                    std::u16string_view unit = sys::readField(reader_.channel(i).unit);
+                    sys::LocalText unit = sys::readField(reader_.channel(i).unit);
                     if (unit.size() < 10) t.text.append(10 - unit.size(), u' ');
                     t.text += unit;
                 }
@@ -90,7 +91,7 @@ TableResult readTable(const std::string& path, const ChannelSelection& selection
         return result;
     }
     TableFormatter formatter(selection);
-    std::string line;
+    std::string_view line;
     while (file.next(line)) {
         TableLine t = formatter.formatTableLine(line);
         if (t.listed) result.lines.push_back(std::move(t.text));

@@ -65,7 +65,7 @@ GraphOpenStatus GraphModel::open(const std::string& path, int currentChannel) {
     if (!file.open(path)) return GraphOpenStatus::CannotOpen;
     if (!file.skipToFirstSoh()) return file.failed() ? GraphOpenStatus::CannotOpen : GraphOpenStatus::NoSoh;
 
-    std::string line;
+    std::string_view line;
     while (file.next(line)) {
         switch (classifyLine(line)) {
             case LineKind::Header:

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "datahandling/RawDataReader.h"
 #include "datahandling/RawLineReader.h"
@@ -15,16 +18,65 @@
 namespace datahandling {
 namespace {
 
-constexpr std::size_t kFlushSize = 1 << 20;
+constexpr std::size_t kFlushSize = 1 << 17;  // the buffer stays in the cache
 
-void appendLocal(std::string& out, std::u16string_view text) {
-    for (char16_t c : text) out.push_back(static_cast<char>(c & 0xFF));
+// The output, gathered until a flush. Data lines are written through a raw pointer:
+// they are nearly all of the export and the hot path.
+class OutBuffer {
+public:
+    char* reserve(std::size_t n) {
+        if (len_ + n > cap_) grow(len_ + n);
+        return data_.get() + len_;
+    }
+    void commit(char* end) { len_ = static_cast<std::size_t>(end - data_.get()); }
+    void append(std::string_view s) {
+        char* p = reserve(s.size());
+        std::memcpy(p, s.data(), s.size());
+        len_ += s.size();
+    }
+    void push(char c) { *reserve(1) = c, ++len_; }
+    std::string_view view() const { return {data_.get(), len_}; }
+    std::size_t size() const { return len_; }
+    void clear() { len_ = 0; }
+
+private:
+    void grow(std::size_t need) {
+        std::size_t cap = std::max(need, std::max<std::size_t>(cap_ * 2, kFlushSize + 64 * 1024));
+        auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+        if (len_ > 0) std::memcpy(bigger.get(), data_.get(), len_);
+        data_ = std::move(bigger);
+        cap_ = cap;
+    }
+    std::unique_ptr<char[]> data_;
+    std::size_t len_ = 0, cap_ = 0;
+};
+
+void appendLocal(OutBuffer& out, std::u16string_view text) {
+    char* p = out.reserve(text.size());
+    for (char16_t c : text) *p++ = static_cast<char>(c & 0xFF);
+    out.commit(p);
 }
+
+// "hh:mm" of every minute of a day.
+struct ClockTexts {
+    char text[kMinutesPerDay][5];
+    constexpr ClockTexts() : text{} {
+        for (int m = 0; m < kMinutesPerDay; ++m) {
+            int h = m / 60, mm = m % 60;
+            text[m][0] = static_cast<char>('0' + h / 10);
+            text[m][1] = static_cast<char>('0' + h % 10);
+            text[m][2] = ':';
+            text[m][3] = static_cast<char>('0' + mm / 10);
+            text[m][4] = static_cast<char>('0' + mm % 10);
+        }
+    }
+};
+static constexpr ClockTexts kClockTexts{};
 
 // Turns raw lines into export lines, appending to `out`.
 class ExportFormatter {
 public:
-    ExportFormatter(std::string& out, std::vector<sys::LocalText>& warnings) : out_(out), warnings_(warnings) {}
+    ExportFormatter(OutBuffer& out, std::vector<sys::LocalText>& warnings) : out_(out), warnings_(warnings) {}
 
     void line(std::string_view line) {
         switch (classifyLine(line)) {
@@ -33,12 +85,12 @@ public:
             case LineKind::Header: header(line); break;
             case LineKind::Stx:
                 units();
-                out_ += "STX\r\n";
+                out_.append("STX\r\n");
                 break;
-            case LineKind::Etx: out_ += "ETX\r\n"; break;
+            case LineKind::Etx: out_.append("ETX\r\n"); break;
             case LineKind::Other:
                 if (isEotLine(line))
-                    out_ += "EOT\r\n";
+                    out_.append("EOT\r\n");
                 else
                     other(line);
                 break;
@@ -53,19 +105,19 @@ private:
             h = &reader_.header();
         else
             warnings_.push_back(headNotCompleteMessage(line));
-        out_ += "SOH\r\n";
-        out_ += h->typeCode;
-        out_ += "\r\n";
+        out_.append("SOH\r\n");
+        out_.append(h->typeCode);
+        out_.append("\r\n");
         appendLocal(out_, h->owner);
-        out_ += '\t';
+        out_.push('\t');
         appendLocal(out_, h->number);
-        out_ += '\t';
+        out_.push('\t');
         appendLocal(out_, h->stationName);
-        out_ += "\r\nvon ";
+        out_.append("\r\nvon ");
         appendLocal(out_, h->startText);
-        out_ += "\tbis ";
+        out_.append("\tbis ");
         appendLocal(out_, h->endText);
-        out_ += "\r\n";
+        out_.append("\r\n");
     }
 
     void channel(std::string_view line) {
@@ -73,79 +125,83 @@ private:
         const ChannelInfo& ch = reader_.channel(n - 1);
         char buf[96];
         std::snprintf(buf, sizeof buf, "K\t%2d\t", n);
-        out_ += buf;
+        out_.append(buf);
         appendLocal(out_, sys::readField(ch.measurandName));
         std::snprintf(buf, sizeof buf, "\t%d\t", ch.sensorCode);
-        out_ += buf;
+        out_.append(buf);
         appendLocal(out_, sys::readField(ch.unit));
-        out_ += '\t';
+        out_.push('\t');
         appendLocal(out_, valueKindName(ch.valueKind));
         std::snprintf(buf, sizeof buf, "\t%.3f\t%.3f\t", double(ch.rangeLow), double(ch.rangeHigh));
-        out_ += buf;
+        out_.append(buf);
         appendLocal(out_, sys::readField(ch.channelName));
-        out_ += "\r\n";
+        out_.append("\r\n");
     }
 
     void units() {
-        out_ += '\t';
+        out_.push('\t');
         for (int i = 0; i < reader_.channelCount(); ++i) {
-            std::u16string_view unit = sys::readField(reader_.channel(i).unit);
-            while (!unit.empty() && unit.back() == u' ') unit.remove_suffix(1);
-            out_ += '\t';
+            sys::LocalText unit = sys::readField(reader_.channel(i).unit);
+            while (!unit.empty() && unit.back() == u' ') unit.pop_back();
+            out_.push('\t');
             appendLocal(out_, unit);
         }
-        out_ += "\r\n";
+        out_.append("\r\n");
     }
 
     void data(std::string_view line) {
-        out_ += line[0];
-        out_ += '\t';
-        appendTableDate(out_, date(line));
-        out_ += '\t';
-        const RawHeader& h = reader_.header();
-        const ScaledOffset& scaled = reader_.scaledOffset();
+        const std::size_t groups = line.size() / 4;
+        char* p = out_.reserve(48 + groups * kMaxValueText);
+        *p++ = line[0];
+        *p++ = '\t';
+        p = writeDate(p, line);
+        *p++ = '\t';
         forEachGroup(line, [&](int i, int, int raw) {
-            appendGroupValue(out_, reader_.channel(i), h.levelOffset, scaled, raw, '\t');
+            const ValueFormat& f = reader_.valueFormat(i);
+            p = writeValueText(p, scaledValue(f, raw), f.decimals, '\t');
         });
-        out_ += "\r\n";
+        *p++ = '\r';
+        *p++ = '\n';
+        out_.commit(p);
     }
 
     void other(std::string_view line) {
         std::string_view c = lineContent(line);
         if (c.empty()) return;  // nothing but a line end
         appendLocal(out_, params::loggerBytesToLocal(std::string(c.substr(0, 1))));
-        out_ += '\t';
-        appendTableDate(out_, date(line));
-        out_ += '\t';
+        out_.push('\t');
+        out_.commit(writeDate(out_.reserve(32), line));
+        out_.push('\t');
         if (c.size() > 4) appendLocal(out_, params::loggerBytesToLocal(std::string(c.substr(4))));
-        out_ += "\r\n";
+        out_.append("\r\n");
     }
 
-    // Dates of consecutive lines mostly fall on the same day.
-    CivilTime date(std::string_view line) {
+    // "dd.mm.yyyy hh:mm" of positions 1-3. Consecutive lines mostly fall on the
+    // same day, whose "dd.mm.yyyy " is kept.
+    char* writeDate(char* p, std::string_view line) {
         std::int64_t minute = dataLineTime(line);
         int year = reader_.header().year;
         std::int64_t day = minute >= 0 ? minute / kMinutesPerDay : -1;
-        if (day < 0 || year != cacheYear_ || day != cacheDay_) {
+        if (day != cacheDay_ || year != cacheYear_ || day < 0) {
             CivilTime t = minuteToDate(minute, year);
-            if (day < 0) return t;
+            if (day < 0 || t.year < 0 || t.year > 9999) return writeTableDate(p, t);
             cacheYear_ = year;
             cacheDay_ = day;
-            cacheDate_ = t;
+            writeTableDate(cacheText_, t);
         }
-        CivilTime t = cacheDate_;
-        std::int64_t rest = minute - cacheDay_ * kMinutesPerDay;
-        t.hour = static_cast<int>(rest / 60);
-        t.minute = static_cast<int>(rest % 60);
-        return t;
+        std::memcpy(p, cacheText_, kDayLength);
+        std::memcpy(p + kDayLength, kClockTexts.text[minute - cacheDay_ * kMinutesPerDay], 5);
+        return p + kDayLength + 5;
     }
 
-    std::string& out_;
+
+    OutBuffer& out_;
     std::vector<sys::LocalText>& warnings_;
     RawDataReader reader_{ReaderUse::Listing};
     int cacheYear_ = INT_MIN;
     std::int64_t cacheDay_ = -1;
-    CivilTime cacheDate_;
+    static constexpr std::size_t kDayLength = 11;  // "dd.mm.yyyy "
+    char cacheText_[40];
 };
 
 bool writeAll(int fd, std::string_view bytes, int& error) {
@@ -219,15 +275,14 @@ ExportResult exportRawData(const std::string& rawPath, const std::string& outPat
         result.error = temp.error();
         return result;
     }
-    std::string out;
+    OutBuffer out;
     if (reader.skipToFirstSoh()) {
-        out.reserve(kFlushSize + 4096);
         ExportFormatter formatter(out, result.warnings);
-        std::string line;
+        std::string_view line;
         while (reader.next(line)) {
             formatter.line(line);
             if (out.size() >= kFlushSize) {
-                if (!writeAll(temp.fd(), out, result.error)) {
+                if (!writeAll(temp.fd(), out.view(), result.error)) {
                     result.status = ExportStatus::OutputFailed;
                     return result;
                 }
@@ -242,7 +297,7 @@ ExportResult exportRawData(const std::string& rawPath, const std::string& outPat
         result.error = reader.error();
         return result;
     }
-    if (!writeAll(temp.fd(), out, result.error) || !temp.commit()) {
+    if (!writeAll(temp.fd(), out.view(), result.error) || !temp.commit()) {
         result.status = ExportStatus::OutputFailed;
         if (result.error == 0) result.error = temp.error();
     }

@@ -1,7 +1,5 @@
 #include "datahandling/RawDataFormat.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "datahandling/MeasurandTable.h"
@@ -35,17 +33,6 @@ std::int64_t readInteger(std::string_view s) {
 
 int readInt(std::string_view s) { return static_cast<int>(readInteger(s)); }
 
-// A decimal fraction ("412.35", " -0.5"); anything unreadable is 0.
-double readDecimal(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i < s.size() && s[i] == '+') ++i;
-    double v = 0;
-    auto r = std::from_chars(s.data() + i, s.data() + s.size(), v, std::chars_format::fixed);
-    if (r.ec != std::errc() || !std::isfinite(v)) return 0;
-    return v;
-}
-
 std::string_view fieldsFrom(std::string_view s, std::size_t pos) {
     return pos < s.size() ? s.substr(pos) : std::string_view();
 }
@@ -67,79 +54,7 @@ std::array<std::string_view, N> splitTabs(std::string_view s) {
     return f;
 }
 
-template <class Str>
-void appendTwoDigits(Str& out, unsigned v) {
-    out.push_back(static_cast<typename Str::value_type>('0' + (v / 10) % 10));
-    out.push_back(static_cast<typename Str::value_type>('0' + v % 10));
-}
-
-template <class Str>
-void appendUnsigned(Str& out, unsigned v, int minDigits) {
-    char tmp[16];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n < minDigits) tmp[n++] = '0';
-    while (n > 0) out.push_back(static_cast<typename Str::value_type>(tmp[--n]));
-}
-
-template <class Str>
-void appendTableDateT(Str& out, const CivilTime& t) {
-    appendTwoDigits(out, unsigned(t.day));
-    out.push_back('.');
-    appendTwoDigits(out, unsigned(t.month));
-    out.push_back('.');
-    if (t.year >= 0) {
-        appendUnsigned(out, unsigned(t.year), 4);
-    } else {
-        out.push_back('-');
-        appendUnsigned(out, unsigned(-t.year), 1);
-    }
-    out.push_back(' ');
-    appendTwoDigits(out, unsigned(t.hour));
-    out.push_back(':');
-    appendTwoDigits(out, unsigned(t.minute));
-}
-
-constexpr int kValueWidth[4] = {5, 4, 3, 2};
-
-template <class Str>
-void appendScaledValueT(Str& out, std::int64_t scaled, int decimals, char sep) {
-    decimals = effectiveDecimals(decimals);
-    char tmp[32];
-    char* end = tmp + sizeof tmp;
-    char* s = end;
-    bool negative = scaled < 0;
-    std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-    std::uint64_t p = static_cast<std::uint64_t>(kPowerOfTen[decimals]);
-    std::uint64_t whole = a / p, frac = a % p;
-    for (int i = 0; i < decimals; ++i) {
-        *--s = static_cast<char>('0' + frac % 10);
-        frac /= 10;
-    }
-    if (decimals > 0) *--s = '.';
-    do {
-        *--s = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (negative) *--s = '-';
-    for (long pad = kValueWidth[decimals] - (end - s); pad > 0; --pad) out.push_back(' ');
-    out.append(s, end);
-    out.push_back(static_cast<typename Str::value_type>(sep));
-}
-
-template <class Str>
-void appendValueT(Str& out, double value, int decimals, char sep) {
-    decimals = effectiveDecimals(decimals);
-    char tmp[352];
-    int n = std::snprintf(tmp, sizeof tmp, "%*.*f", kValueWidth[decimals], decimals, value);
-    if (n < 0) n = 0;
-    if (n >= int(sizeof tmp)) n = int(sizeof tmp) - 1;
-    out.append(tmp, tmp + n);
-    out.push_back(static_cast<typename Str::value_type>(sep));
-}
+char* writeTwoDigits(char* p, unsigned v) { return writeDigitPair(p, v % 100); }
 
 }  // namespace
 
@@ -161,14 +76,6 @@ LineKind classifyLine(std::string_view line) {
         default:
             return LineKind::Other;
     }
-}
-
-std::string_view lineContent(std::string_view line) {
-    if (!line.empty()) {
-        char last = line.back();
-        if (last == kCr || last == kStx || last == kEtx || last == kEot) line.remove_suffix(1);
-    }
-    return line;
 }
 
 CivilTime minuteToDate(std::int64_t minute, int year) {
@@ -226,7 +133,7 @@ bool parseHeader(std::string_view line, RawHeader& out) {
     auto f = splitTabs<6>(fields);
     h.owner = params::loggerBytesToLocal(std::string(f[0]));
     h.number = params::loggerBytesToLocal(std::string(f[1]));
-    h.levelOffset = readDecimal(f[2]);
+    h.levelOffset = parseDecimal(f[2]);
     h.stationName = params::loggerBytesToLocal(std::string(f[5]));
     out = std::move(h);
     return true;
@@ -238,7 +145,7 @@ sys::LocalText headNotCompleteMessage(std::string_view line) {
     return u"Head not complete: \r" + params::loggerBytesToLocal(std::string(c));
 }
 
-int parseChannelLine(std::string_view line, double levelOffset, ChannelInfo (&table)[kChannelCount]) {
+int parseChannelLine(std::string_view line, float levelOffset, ChannelInfo (&table)[kChannelCount]) {
     std::string_view c = lineContent(line);
     auto f = splitTabs<9>(c);
     int n = readInt(fieldsFrom(f[0], 2));
@@ -247,50 +154,91 @@ int parseChannelLine(std::string_view line, double levelOffset, ChannelInfo (&ta
     ch.measurand = readInt(f[2]);
     sys::writeField(ch.measurandName, measurandName(ch.measurand));
     sys::writeField(ch.unit, measurandUnit(ch.measurand));
-    if (ch.measurand == 2) ch.referenceLevel = static_cast<float>(levelOffset);
+    if (ch.measurand == 2) ch.referenceLevel = levelOffset;
     ch.sensorCode = readInt(f[3]);
     ch.valueKind = readInt(f[4]);
     ch.decimals = readInt(f[5]);
-    ch.rangeLow = static_cast<float>(readDecimal(f[6]));
-    ch.rangeHigh = static_cast<float>(readDecimal(f[7]));
+    ch.rangeLow = static_cast<float>(parseDecimal(f[6]).value());
+    ch.rangeHigh = static_cast<float>(parseDecimal(f[7]).value());
     sys::writeField(ch.channelName, params::loggerBytesToLocal(std::string(f[8])));
     ch.shown = 0;
     return n;
 }
 
-std::int64_t dataLineTime(std::string_view line) {
-    if (!dataLineHasTime(line)) return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    return compact3(p[1], p[2], p[3]);
+DecimalNumber parseDecimal(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    DecimalNumber d;
+    for (int digits = 0; i < s.size() && isDigit(s[i]); ++i)
+        if (digits < 9 && (d.mantissa != 0 || s[i] != '0')) {
+            d.mantissa = d.mantissa * 10 + (s[i] - '0');
+            ++digits;
+        }
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && isDigit(s[i]) && d.decimals < 6; ++i) {
+            d.mantissa = d.mantissa * 10 + (s[i] - '0');
+            ++d.decimals;
+        }
+    if (negative) d.mantissa = -d.mantissa;
+    return d;
 }
 
-ScaledOffset scaleOffset(double offset) {
-    ScaledOffset s;
-    for (int d = 0; d < 4; ++d) {
-        double v = offset * double(kPowerOfTen[d]);
-        if (!(std::fabs(v) < 1e15)) continue;
-        double r = std::nearbyint(v);
-        s.units[d] = static_cast<std::int64_t>(r);
-        s.exact[d] = std::fabs(v - r) < 1e-6;
+ValueFormat valueFormat(const ChannelInfo& ch, const DecimalNumber& levelOffset) {
+    ValueFormat f;
+    f.decimals = effectiveDecimals(ch.decimals);
+    f.addOffset = ch.measurand == 2;
+    if (!f.addOffset) return f;
+    if (levelOffset.decimals <= f.decimals) {
+        f.offset = levelOffset.mantissa * kPowerOfTen[static_cast<std::size_t>(f.decimals - levelOffset.decimals)];
+    } else {
+        f.offset = levelOffset.mantissa;
+        f.divisor = kPowerOfTen[static_cast<std::size_t>(levelOffset.decimals - f.decimals)];
     }
-    return s;
+    return f;
 }
 
-void appendScaledValue(std::string& out, std::int64_t scaled, int decimals, char sep) {
-    appendScaledValueT(out, scaled, decimals, sep);
-}
-void appendScaledValue(std::u16string& out, std::int64_t scaled, int decimals, char sep) {
-    appendScaledValueT(out, scaled, decimals, sep);
-}
-void appendValue(std::string& out, double value, int decimals, char sep) {
-    appendValueT(out, value, decimals, sep);
-}
-void appendValue(std::u16string& out, double value, int decimals, char sep) {
-    appendValueT(out, value, decimals, sep);
+char* writeLargeScaledValue(char* p, std::int64_t scaled, int decimals, char sep) {
+    constexpr int kWidth[4] = {5, 4, 3, 2};
+    decimals = effectiveDecimals(decimals);
+    const bool negative = scaled < 0;
+    std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    char tmp[kMaxValueText];
+    char* end = tmp + sizeof tmp;
+    char* s = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--s = static_cast<char>('0' + a % 10);
+        a /= 10;
+    }
+    if (decimals > 0) *--s = '.';
+    do {
+        *--s = static_cast<char>('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (negative) *--s = '-';
+    for (long pad = kWidth[decimals] - (end - s); pad > 0; --pad) *p++ = ' ';
+    while (s != end) *p++ = *s++;
+    *p++ = sep;
+    return p;
 }
 
-void appendTableDate(std::string& out, const CivilTime& t) { appendTableDateT(out, t); }
-void appendTableDate(std::u16string& out, const CivilTime& t) { appendTableDateT(out, t); }
+char* writeTableDate(char* p, const CivilTime& t) {
+    p = writeTwoDigits(p, unsigned(t.day));
+    *p++ = '.';
+    p = writeTwoDigits(p, unsigned(t.month));
+    *p++ = '.';
+    if (t.year >= 0 && t.year <= 9999) {
+        p = writeTwoDigits(p, unsigned(t.year / 100));
+        p = writeTwoDigits(p, unsigned(t.year % 100));
+    } else {
+        p += std::snprintf(p, 16, "%d", t.year);
+    }
+    *p++ = ' ';
+    p = writeTwoDigits(p, unsigned(t.hour));
+    *p++ = ':';
+    return writeTwoDigits(p, unsigned(t.minute));
+}
 
 std::string headerDateText(const CivilTime& t) {
     char buf[64];

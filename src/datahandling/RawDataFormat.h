@@ -8,6 +8,7 @@
 // (CR, or the STX/ETX/EOT byte that ended it). Positions count from 0.
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +41,13 @@ LineKind classifyLine(std::string_view line);
 inline bool isEotLine(std::string_view line) { return !line.empty() && line[0] == kEot; }
 
 // The line without its terminator (the CR, STX, ETX or EOT that ended it).
-std::string_view lineContent(std::string_view line);
+inline std::string_view lineContent(std::string_view line) {
+    if (!line.empty()) {
+        char last = line.back();
+        if (last == kCr || last == kStx || last == kEtx || last == kEot) line.remove_suffix(1);
+    }
+    return line;
+}
 
 // ---- compact numbers: base 224, digit = character - 32, with bias 224^n/2 - 1 --
 
@@ -51,6 +58,24 @@ constexpr int compact2(unsigned char c1, unsigned char c0) {
 constexpr int compact3(unsigned char c2, unsigned char c1, unsigned char c0) {
     return (int(c2) - 32) * 50176 + (int(c1) - 32) * 224 + (int(c0) - 32) - 5619711;
 }
+
+// ---- decimal numbers --------------------------------------------------------
+
+// Decimal places as used for dividing and formatting: above 3 count as 3, below 0 as 0.
+constexpr int effectiveDecimals(int decimals) {
+    return decimals < 0 ? 0 : (decimals > 3 ? 3 : decimals);
+}
+inline constexpr std::array<std::int64_t, 10> kPowerOfTen = {1,      10,      100,      1000,      10000,
+                                                             100000, 1000000, 10000000, 100000000, 1000000000};
+
+// A decimal fraction exactly as written: mantissa * 10^-decimals. At most 9 digits
+// before and 6 after the point are kept.
+struct DecimalNumber {
+    std::int64_t mantissa = 0;
+    int decimals = 0;
+    double value() const { return double(mantissa) / double(kPowerOfTen[static_cast<std::size_t>(decimals)]); }
+};
+DecimalNumber parseDecimal(std::string_view text);
 
 // ---- the logger's calendar ----------------------------------------------------
 // Every year divisible by 4 is a leap year (the loggers know no century rule).
@@ -93,7 +118,7 @@ struct RawHeader {
     bool leap = false;
     std::int64_t startMinute = 0;
     std::int64_t lengthMinutes = 0;
-    double levelOffset = 0;      // added to the values of measurand 2
+    DecimalNumber levelOffset;   // added to the values of measurand 2
     sys::LocalText startText;    // "%d.%d.%04d %02d:%02d"
     sys::LocalText endText;
     sys::LocalText owner;
@@ -124,14 +149,18 @@ sys::LocalText headNotCompleteMessage(std::string_view line);
 // taken as 1) and returns n. The measurand's name and unit come from the measurand
 // table; a measurand 2 channel takes `levelOffset` as its reference level. The
 // channel's `shown` flag is cleared.
-int parseChannelLine(std::string_view line, double levelOffset, ChannelInfo (&table)[kChannelCount]);
+int parseChannelLine(std::string_view line, float levelOffset, ChannelInfo (&table)[kChannelCount]);
 
 // ---- data lines -----------------------------------------------------------------------
 
 // Time of a data line: the 3-digit number at positions 1-3 (minutes since
 // 1 January 00:00 of the block's year). A line too short to hold it has time 0.
-std::int64_t dataLineTime(std::string_view line);
 inline bool dataLineHasTime(std::string_view line) { return lineContent(line).size() >= 4; }
+inline std::int64_t dataLineTime(std::string_view line) {
+    if (!dataLineHasTime(line)) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    return compact3(p[1], p[2], p[3]);
+}
 
 // Calls f(index, status, raw) for every whole group of four characters from
 // position 4, in line order; index is the channel number - 1. Groups whose channel
@@ -147,49 +176,133 @@ void forEachGroup(std::string_view line, F&& f) {
     }
 }
 
-// Decimal places as used for dividing and formatting: above 3 count as 3, below 0 as 0.
-constexpr int effectiveDecimals(int decimals) {
-    return decimals < 0 ? 0 : (decimals > 3 ? 3 : decimals);
-}
-inline constexpr std::array<std::int64_t, 4> kPowerOfTen = {1, 10, 100, 1000};
-
-// The level offset of a header in units of 10^-decimals, for the integer path of
-// the value texts. `exact` is false when the offset has more decimals than that.
-struct ScaledOffset {
-    std::array<std::int64_t, 4> units{};
-    std::array<bool, 4> exact{};
+// How the values of one channel become text (table and export): the raw value in
+// units of 10^-decimals, plus the level offset for measurand 2. The offset is
+// added in exact decimal arithmetic; where it has more decimals than the channel
+// the sum is rounded half away from zero.
+struct ValueFormat {
+    int decimals = 0;             // 0..3
+    bool addOffset = false;
+    std::int64_t offset = 0;      // in units of 10^-decimals / divisor
+    std::int64_t divisor = 1;     // > 1 when the offset is finer than the channel
 };
-ScaledOffset scaleOffset(double offset);
+ValueFormat valueFormat(const ChannelInfo& ch, const DecimalNumber& levelOffset);
 
-// A value text: the number formatted as "%5.0f", "%4.1f", "%3.2f" or "%2.3f" by
-// its decimals, then the separator. `scaled` is the value in units of 10^-decimals.
-void appendScaledValue(std::string& out, std::int64_t scaled, int decimals, char sep);
-void appendScaledValue(std::u16string& out, std::int64_t scaled, int decimals, char sep);
-// The same for a value that is not a whole number of units.
-void appendValue(std::string& out, double value, int decimals, char sep);
-void appendValue(std::u16string& out, double value, int decimals, char sep);
+template <std::int64_t D>
+std::int64_t roundedQuotient(std::int64_t total) {
+    std::int64_t q = total / D, r = total % D;
+    if (2 * (r < 0 ? -r : r) >= D) q += total < 0 ? -1 : 1;
+    return q;
+}
 
-// The value text of one group (table and export): the raw value divided by
-// 10^decimals, plus the level offset for measurand 2, then `sep`. Stored
-// increments of "Summe" channels are shown as they are.
-template <class Str>
-void appendGroupValue(Str& out, const ChannelInfo& ch, double levelOffset, const ScaledOffset& scaled,
-                      int raw, char sep) {
-    int dec = effectiveDecimals(ch.decimals);
-    if (ch.measurand != 2) {
-        appendScaledValue(out, raw, dec, sep);
-    } else if (scaled.exact[dec]) {
-        appendScaledValue(out, raw + scaled.units[dec], dec, sep);
-    } else {
-        appendValue(out, double(raw) / double(kPowerOfTen[dec]) + levelOffset, dec, sep);
+[[gnu::always_inline]] inline std::int64_t scaledValue(const ValueFormat& f, int raw) {
+    if (!f.addOffset) return raw;
+    const std::int64_t total = raw * f.divisor + f.offset;
+    switch (f.divisor) {  // constant divisors: no division instruction
+        case 1: return total;
+        case 10: return roundedQuotient<10>(total);
+        case 100: return roundedQuotient<100>(total);
+        case 1000: return roundedQuotient<1000>(total);
+        case 10000: return roundedQuotient<10000>(total);
+        case 100000: return roundedQuotient<100000>(total);
+        default: return roundedQuotient<1000000>(total);
     }
+}
+
+// Longest value text: sign, 19 digits, point, separator.
+inline constexpr std::size_t kMaxValueText = 24;
+
+// A value text: the number formatted as "%5.0f", "%4.1f", "%3.2f" or "%2.3f" by its
+// decimals (0..3), then the separator. `scaled` is the value in units of
+// 10^-decimals. Writes at p (room for kMaxValueText) and returns the end. Inline
+// and without division loops: the export writes millions of them.
+char* writeLargeScaledValue(char* p, std::int64_t scaled, int decimals, char sep);
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline char* writeDigitPair(char* p, std::uint32_t v) {
+    p[0] = kDigitPairs[2 * v];
+    p[1] = kDigitPairs[2 * v + 1];
+    return p + 2;
+}
+
+// Decimals already in 0..3. The digits are built right-aligned behind blanks in a
+// small buffer and copied out with one fixed-size copy (p needs kMaxValueText room).
+[[gnu::always_inline]] inline char* writeValueText(char* p, std::int64_t scaled, int decimals, char sep) {
+    if (scaled <= -1000000000 || scaled >= 1000000000) [[unlikely]]
+        return writeLargeScaledValue(p, scaled, decimals, sep);
+    constexpr int kWidth[4] = {5, 4, 3, 2};
+    char buf[32];
+    std::memcpy(buf + 8, "                ", 16);
+    char* const end = buf + 24;
+    char* q = end;
+    const bool negative = scaled < 0;
+    std::uint32_t whole = static_cast<std::uint32_t>(negative ? -scaled : scaled);
+    switch (decimals) {
+        case 1:
+            *--q = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+            *--q = '.';
+            break;
+        case 2:
+            q -= 2;
+            writeDigitPair(q, whole % 100);
+            whole /= 100;
+            *--q = '.';
+            break;
+        case 3:
+            q -= 2;
+            writeDigitPair(q, whole % 100);
+            *--q = static_cast<char>('0' + (whole / 100) % 10);
+            whole /= 1000;
+            *--q = '.';
+            break;
+        default:
+            break;
+    }
+    while (whole >= 100) {
+        q -= 2;
+        writeDigitPair(q, whole % 100);
+        whole /= 100;
+    }
+    if (whole >= 10) {
+        q -= 2;
+        writeDigitPair(q, whole);
+    } else {
+        *--q = static_cast<char>('0' + whole);
+    }
+    if (negative) *--q = '-';
+    if (end - q < kWidth[decimals]) q = end - kWidth[decimals];
+    std::memcpy(p, q, 16);
+    p += end - q;
+    *p++ = sep;
+    return p;
+}
+
+inline char* writeScaledValue(char* p, std::int64_t scaled, int decimals, char sep) {
+    return writeValueText(p, scaled, effectiveDecimals(decimals), sep);
+}
+
+template <class Str>
+void appendScaledValue(Str& out, std::int64_t scaled, int decimals, char sep) {
+    char buf[kMaxValueText];
+    char* end = writeScaledValue(buf, scaled, decimals, sep);
+    out.append(buf, end);
 }
 
 // ---- date texts -------------------------------------------------------------------------
 
-// "%02u.%02u.%04u %02u:%02u"
-void appendTableDate(std::string& out, const CivilTime& t);
-void appendTableDate(std::u16string& out, const CivilTime& t);
+// "%02u.%02u.%04u %02u:%02u" (16 characters for years 0..9999); returns the end.
+char* writeTableDate(char* p, const CivilTime& t);
+template <class Str>
+void appendTableDate(Str& out, const CivilTime& t) {
+    char buf[40];
+    char* end = writeTableDate(buf, t);
+    out.append(buf, end);
+}
 // "%d.%d.%04d %02d:%02d" (header start and end)
 std::string headerDateText(const CivilTime& t);
 

@@ -6,7 +6,8 @@ namespace datahandling {
 
 bool RawDataReader::readHeader(std::string_view line) {
     if (!parseHeader(line, header_)) return false;
-    scaledOffset_ = scaleOffset(header_.levelOffset);
+    offsetValue_ = header_.levelOffset.value();
+    for (int i = 0; i < kChannelCount; ++i) formats_[i] = datahandling::valueFormat(channels_[i], header_.levelOffset);
     if (use_ == ReaderUse::Listing) {
         channelCount_ = 0;
     } else if (!headerSeen_) {
@@ -21,7 +22,8 @@ bool RawDataReader::readHeader(std::string_view line) {
 
 int RawDataReader::readChannelLine(std::string_view line) {
     if (use_ == ReaderUse::Graph && stxSeen_) return 0;
-    int n = parseChannelLine(line, header_.levelOffset, channels_);
+    int n = parseChannelLine(line, static_cast<float>(offsetValue_), channels_);
+    formats_[n - 1] = datahandling::valueFormat(channels_[n - 1], header_.levelOffset);
     channelCount_ = std::max(channelCount_, n);
     enabled_[n - 1] = true;
     return n;
@@ -35,7 +37,7 @@ void RawDataReader::decodeDataLine(std::string_view line, DataRecord& r) {
         std::int64_t v = raw;
         if (ch.valueKind == kValueKindSum) v = sums_[i] += raw;
         double value = double(v) / double(kPowerOfTen[effectiveDecimals(ch.decimals)]);
-        if (ch.measurand == 2) value += header_.levelOffset;
+        if (ch.measurand == 2) value += offsetValue_;
         r.values[i] = static_cast<float>(value);
         r.status[i] = status;
         r.present |= 1u << i;

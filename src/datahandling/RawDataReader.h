@@ -54,7 +54,8 @@ public:
     CivilTime recordDate(std::int64_t time) const { return minuteToDate(time, baseYear_); }
 
     const RawHeader& header() const { return header_; }
-    const ScaledOffset& scaledOffset() const { return scaledOffset_; }
+    // How channel `index` turns into value texts (listing).
+    const ValueFormat& valueFormat(int index) const { return formats_[index]; }
     const ChannelInfo& channel(int index) const { return channels_[index]; }
     ChannelInfo (&channels())[kChannelCount] { return channels_; }
     int channelCount() const { return channelCount_; }
@@ -67,7 +68,8 @@ private:
     bool enabled_[kChannelCount]{};
     int channelCount_ = 0;
     RawHeader header_;
-    ScaledOffset scaledOffset_ = scaleOffset(0);
+    ValueFormat formats_[kChannelCount]{};
+    double offsetValue_ = 0;
     bool headerSeen_ = false;
     bool stxSeen_ = false;
     int baseYear_ = 0;

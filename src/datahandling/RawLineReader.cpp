@@ -3,15 +3,34 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "datahandling/RawDataFormat.h"
 
 namespace datahandling {
 namespace {
+
 constexpr std::size_t kBlockSize = 256 * 1024;
+
+// Index of the first byte below 14 (the line ends and SOH are among them), or n.
+// Eight bytes at a time: text bytes are 32 and above nearly everywhere.
+std::size_t findControl(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        std::uint64_t t = (x - 0x0E0E0E0E0E0E0E0EULL) & ~x & 0x8080808080808080ULL;
+        if (t != 0) return i + static_cast<std::size_t>(std::countr_zero(t) >> 3);
+    }
+    for (; i < n; ++i)
+        if (p[i] < 14) return i;
+    return n;
 }
+
+}  // namespace
 
 RawLineReader::~RawLineReader() { close(); }
 
@@ -75,37 +94,50 @@ bool RawLineReader::skipToFirstSoh() {
     }
 }
 
-bool RawLineReader::next(std::string& line) {
-    line.clear();
+bool RawLineReader::next(std::string_view& line) {
+    // A line lying whole in the buffer is handed out in place; pieces gathered
+    // across reads, and lines that get a CR appended, go through `pending_`.
+    pending_.clear();
     for (;;) {
         if (pos_ == end_ && !fill()) break;
         const unsigned char* p = buffer_.data() + pos_;
-        std::size_t limit = std::min(end_ - pos_, kMaxLineLength - line.size());
-        for (std::size_t i = 0; i < limit; ++i) {
+        const std::size_t limit = std::min(end_ - pos_, kMaxLineLength - pending_.size());
+        std::size_t i = 0;
+        for (;;) {
+            i += findControl(p + i, limit - i);
+            if (i == limit) break;
             unsigned char c = p[i];
-            if (c > '\r') continue;  // nearly every byte: text
-            if (c == kSoh && (i > 0 || !line.empty())) {
-                // A header begins a new line; the unfinished one ends here.
-                line.append(reinterpret_cast<const char*>(p), i);
-                line.push_back(kCr);
-                pos_ += i;
-                return true;
-            }
             if (c == '\r' || c == kStx || c == kEtx || c == kEot) {
-                line.append(reinterpret_cast<const char*>(p), i + 1);
                 pos_ += i + 1;
+                if (pending_.empty()) {
+                    line = std::string_view(reinterpret_cast<const char*>(p), i + 1);
+                } else {
+                    pending_.append(reinterpret_cast<const char*>(p), i + 1);
+                    line = pending_;
+                }
                 return true;
             }
+            if (c == kSoh && (i > 0 || !pending_.empty())) {
+                // A header begins a new line; the unfinished one ends here.
+                pending_.append(reinterpret_cast<const char*>(p), i);
+                pending_.push_back(kCr);
+                pos_ += i;
+                line = pending_;
+                return true;
+            }
+            ++i;
         }
-        line.append(reinterpret_cast<const char*>(p), limit);
+        pending_.append(reinterpret_cast<const char*>(p), limit);
         pos_ += limit;
-        if (line.size() == kMaxLineLength) {
-            line.push_back(kCr);
+        if (pending_.size() == kMaxLineLength) {
+            pending_.push_back(kCr);
+            line = pending_;
             return true;
         }
     }
-    if (line.empty()) return false;
-    line.push_back(kCr);
+    if (pending_.empty()) return false;
+    pending_.push_back(kCr);
+    line = pending_;
     return true;
 }
 

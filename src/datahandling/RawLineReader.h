@@ -31,8 +31,8 @@ public:
     // Skips to the first SOH byte; false if the file has none.
     bool skipToFirstSoh();
     // The next line, its terminator included; false at the end of the file (or
-    // after a read error, see failed()).
-    bool next(std::string& line);
+    // after a read error, see failed()). The view stays valid until the next call.
+    bool next(std::string_view& line);
 
     int error() const { return error_; }
     bool failed() const { return failed_; }
@@ -46,6 +46,7 @@ private:
     bool eof_ = false;
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
+    std::string pending_;
 };
 
 // A German text for a file error number ("Datei nicht gefunden", ...), with the

@@ -119,7 +119,8 @@ TEST(Header, FieldsDatesAndOffset) {
     EXPECT_EQ(out.endText, u"1.1.2008 00:00");
     EXPECT_EQ(out.owner, u"AB");
     EXPECT_EQ(out.number, u"1234");
-    EXPECT_DOUBLE_EQ(out.levelOffset, 400.25);
+    EXPECT_EQ(out.levelOffset.mantissa, 40025);
+    EXPECT_EQ(out.levelOffset.decimals, 2);
     EXPECT_EQ(out.stationName, u"M\u00fchlbach");
 }
 
@@ -211,22 +212,29 @@ TEST(ValueTexts, WidthsDecimalsAndOffset) {
         EXPECT_EQ(w, sys::fromBytes(c.text));
     }
 
-    // Measurand 2 adds the level offset, exactly where it fits the decimals, else as
-    // a rounded fraction; other measurands never.
-    ChannelInfo level{};
-    level.measurand = 2;
-    level.decimals = 2;
-    auto text = [](const ChannelInfo& ch, double offset, int raw) {
-        std::string s;
-        appendGroupValue(s, ch, offset, scaleOffset(offset), raw, '\t');
-        return s;
+    // Measurand 2 adds the level offset in exact decimals; where the offset is finer
+    // than the channel the sum is rounded half away from zero. Other measurands never.
+    struct OffsetCase {
+        int measurand, decimals;
+        const char* offset;
+        int raw;
+        const char* text;
     };
-    EXPECT_EQ(text(level, 400.25, 1234), "412.59\t");
-    EXPECT_EQ(text(level, 400.256, 1234), "412.60\t");  // 412.596, rounded by the formatter
-    level.decimals = 1;
-    EXPECT_EQ(text(level, 0.26, 10), " 1.3\t");
-    ChannelInfo other{};
-    other.measurand = 1;
-    other.decimals = 1;
-    EXPECT_EQ(text(other, 400.25, -5), "-0.5\t");
+    const OffsetCase offsets[] = {
+        {2, 2, "400.25", 1234, "412.59"},  {2, 3, "400.25", 1234, "401.484"},
+        {2, 0, "412.35", 2, "  414"},      {2, 1, "0.25", 10, " 1.3"},
+        {2, 1, "-0.25", -10, "-1.3"},      {2, 2, "-1.5", 25, "-1.25"},
+        {2, 2, " +7", 0, "7.00"},          {1, 1, "400.25", -5, "-0.5"},
+    };
+    for (const auto& c : offsets) {
+        ChannelInfo ch{};
+        ch.measurand = c.measurand;
+        ch.decimals = c.decimals;
+        ValueFormat f = valueFormat(ch, parseDecimal(c.offset));
+        std::string s;
+        appendScaledValue(s, scaledValue(f, c.raw), f.decimals, '|');
+        EXPECT_EQ(s, std::string(c.text) + "|") << c.offset << " " << c.raw;
+    }
+    EXPECT_DOUBLE_EQ(parseDecimal("412.35").value(), 412.35);
+    EXPECT_EQ(parseDecimal("abc").mantissa, 0);
 }

@@ -14,8 +14,8 @@ namespace {
 std::vector<std::string> linesOf(RawLineReader& r) {
     std::vector<std::string> out;
     if (!r.skipToFirstSoh()) return out;
-    std::string line;
-    while (r.next(line)) out.push_back(line);
+    std::string_view line;
+    while (r.next(line)) out.emplace_back(line);
     return out;
 }
 
