@@ -1,0 +1,81 @@
+#include "query/ControlMeasurement.h"
+
+#include <cstdio>
+
+#include "params/protocol/WireFormat.h"
+
+namespace query {
+
+using datahandling::ChannelInfo;
+using datahandling::StationEntry;
+
+namespace {
+
+bool hasMeasurand(const StationEntry& s, int channel) {
+    return channel >= 0 && channel < datahandling::kChannelCount && s.channels[channel].measurand > 0;
+}
+
+bool takesPart(const ChannelInfo& c) { return (c.controlFlags & datahandling::kControlTakesPart) != 0; }
+
+sys::LocalText number(long long n) { return sys::fromBytes(std::to_string(n)); }
+
+}  // namespace
+
+WalkStep walkFrom(const StationEntry& station, int channel) {
+    if (channel < 0) channel = 0;
+    while (hasMeasurand(station, channel) && !takesPart(station.channels[channel]) && channel < kWalkLastSkip)
+        ++channel;
+    if (!hasMeasurand(station, channel)) return {WalkStep::Remark, channel};
+    if (takesPart(station.channels[channel])) return {WalkStep::Ask, channel};
+    return {WalkStep::Nothing, channel};
+}
+
+bool isDipChannel(const ChannelInfo& c) { return (c.controlFlags & datahandling::kControlDipDepth) != 0; }
+
+float controlResult(const ChannelInfo& c, float typed) {
+    return isDipChannel(c) ? c.referenceLevel - typed : typed;
+}
+
+sys::LocalText channelPrompt(const ChannelInfo& c, int channel) {
+    sys::LocalText t = u"K" + number(channel + 1) + u":" + sys::readField(c.measurandName);
+    if (isDipChannel(c)) t += u" Abstich OK";
+    return t;
+}
+
+sys::LocalText resultText(int channel, float result) {
+    return u"K" + number(channel + 1) + u":" + params::formatF32(result) + u" m\u00FCM";
+}
+
+sys::LocalText dipText(float referenceLevel, float depth) {
+    return params::formatF32(referenceLevel) + u"-" + params::formatF32(depth) + u"m";
+}
+
+sys::LocalText dateTimeText(const sys::SystemTime& at) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%02u.%02u.%04u %02u:%02u:%02u", unsigned(at.day), unsigned(at.month),
+                  unsigned(at.year), unsigned(at.hour), unsigned(at.minute), unsigned(at.second));
+    return sys::fromBytes(buf);
+}
+
+sys::LocalText handLine(const ChannelInfo& c, float typed, const sys::SystemTime& at, std::u16string_view visum) {
+    sys::LocalText t = u"Hand/";
+    t += number(c.measurand < 0 ? 0 : c.measurand) + u"\t";
+    t += number(c.sensorCode) + u"\t";
+    t += params::formatF32(controlResult(c, typed)) + u"\t";
+    t += sys::readField(c.measurandName) + u"\t";
+    t += dateTimeText(at) + u", Gemessen:" + params::formatF32(typed) + u" von ";
+    t += visum;
+    t += u"\r";
+    return t;
+}
+
+sys::LocalText textLine(std::u16string_view remark, const sys::SystemTime& at, std::u16string_view visum) {
+    sys::LocalText t = u"Text/" + dateTimeText(at) + u":";
+    t += remark.substr(0, kRemarkToLogger);
+    t += u" von ";
+    t += visum;
+    t += u"\r";
+    return t;
+}
+
+}  // namespace query

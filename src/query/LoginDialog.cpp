@@ -1,0 +1,32 @@
+#include "query/LoginDialog.h"
+
+#include "platform/sys/LocalText.h"
+
+namespace query {
+
+using datahandling::kLoggerPasswordInputLimit;
+using datahandling::kLoggerUserInputLimit;
+
+LoginDialog::LoginDialog(datahandling::StationEntry& station) : Dialog(152), station_(station) {}
+
+void LoginDialog::onInit() {
+    setText(kUser, sys::readField(station_.loggerUser));
+    setText(kPassword, sys::readField(station_.loggerPassword));
+    setFocus(kUser);
+    showInputPanel(true);
+}
+
+void LoginDialog::onCommand(int id, ui::Notify notify) {
+    if (notify != ui::Notify::Clicked) return;
+    if (id == 1) {
+        sys::writeField(station_.loggerUser, text(kUser).substr(0, kLoggerUserInputLimit));
+        sys::writeField(station_.loggerPassword, text(kPassword).substr(0, kLoggerPasswordInputLimit));
+        showInputPanel(false);
+        end(1);
+    } else if (id == 2) {
+        showInputPanel(false);
+        end(2);
+    }
+}
+
+}  // namespace query

@@ -1,0 +1,25 @@
+#pragma once
+// Login (dialog 152) "Anmelden": the logger user and password of a station,
+// asked again after a logger refused them. OK takes up to 20 characters of each
+// back into the station; "Cancel" leaves it as it was.
+
+#include "datahandling/StationEntry.h"
+#include "platform/ui/Dialog.h"
+
+namespace query {
+
+class LoginDialog : public ui::Dialog {
+public:
+    static constexpr int kUser = 1017;
+    static constexpr int kPassword = 1018;
+
+    explicit LoginDialog(datahandling::StationEntry& station);
+
+    void onInit() override;
+    void onCommand(int id, ui::Notify notify) override;
+
+private:
+    datahandling::StationEntry& station_;
+};
+
+}  // namespace query
