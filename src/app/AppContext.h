@@ -7,6 +7,7 @@
 #include "app/AppPaths.h"
 #include "app/SettingsRecord.h"
 #include "datahandling/StationEntry.h"
+#include "platform/sys/LocalText.h"
 
 namespace comm {
 class CommLink;
@@ -22,6 +23,14 @@ struct AppContext {
     // The one serial link, owned by the application (app::Application); null
     // where nothing talks to a logger (most tests).
     comm::CommLink* link = nullptr;
+    // A serial port for this run only, used instead of settings.portName and never
+    // saved (stavrix --demo points it at its simulator, --port of the command line).
+    sys::LocalText runPort{};
 };
+
+// The serial port conversations open: the run's port if set, else the settings'.
+inline sys::LocalText activePortName(const AppContext& ctx) {
+    return ctx.runPort.empty() ? sys::readField(ctx.settings.portName) : ctx.runPort;
+}
 
 }  // namespace app

@@ -10,7 +10,6 @@ using namespace ui::tpl;
 using ui::Default;
 using ui::Hidden;
 using ui::ReadOnly;
-using ui::Sorted;
 
 // Keypad keys: id and caption, in rows of three as on a calculator.
 struct Key {
@@ -29,7 +28,7 @@ std::vector<ui::ControlTemplate> controls() {
         button(1078, u"Momentanwerte holen", {4, 4, 156, 24}, Default),
         button(2, u"Ende", {166, 4, 70, 24}),
         list(116, {4, 32, 232, 98}),
-        list(1016, {4, 32, 232, 98}, Sorted | Hidden),
+        list(1016, {4, 32, 232, 98}, Hidden),
         edit(1032, {4, 134, 232, 20}, ReadOnly),
         text(1021, {}, {4, 158, 232, 16}, Hidden),
         edit(1017, {4, 178, 92, 22}, Hidden, 19),

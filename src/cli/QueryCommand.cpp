@@ -1,0 +1,157 @@
+// stavrix-cli query --station OWNER/NUMBER [--port P]
+//
+// The station data dialog's session without windows: by cable or by the
+// station's modem, login, identification, the momentary values into the
+// station's ".svm" file, logoff. Each status text is printed as it appears,
+// each message on stderr; the exit code tells how it ended.
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "cli/Command.h"
+#include "datahandling/StationDirectory.h"
+#include "link/CommLink.h"
+#include "platform/headless/Loop.h"
+#include "platform/sys/Paths.h"
+#include "query/QuerySession.h"
+
+namespace {
+
+using query::Outcome;
+
+const char* const kUsage =
+    "  query --station DATENHERR/NUMMER [--port PORT]\n"
+    "                                Momentanwerte einer Station abfragen (direkt oder per Modem)\n"
+    "                                Ende: 0 fertig, 1 Station/Verzeichnis fehlt, 2 Aufruf falsch,\n"
+    "                                3 Schnittstelle nicht zu öffnen, 4 kein Modem, 5 keine Verbindung\n"
+    "                                (besetzt, kein Träger, keine Leitung, Wählzeit um), 6 keine\n"
+    "                                Verbindung zum Logger, 7 falsche Station, 8 falsches Passwort,\n"
+    "                                9 Verbindung abgebrochen, 10 Momentanwerte nicht gespeichert";
+
+enum Exit {
+    kOk = 0,
+    kNoStation = 1,
+    kUsageError = 2,
+    kPortFailed = 3,
+    kNoModem = 4,
+    kNoConnection = 5,
+    kNoLogger = 6,
+    kWrongStation = 7,
+    kBadPassword = 8,
+    kLineLost = 9,
+    kNotWritten = 10,
+};
+
+int exitCode(Outcome o) {
+    switch (o) {
+        case Outcome::Done: return kOk;
+        case Outcome::PortFailed: return kPortFailed;
+        case Outcome::NoModem: return kNoModem;
+        case Outcome::NoConnection: return kNoConnection;
+        case Outcome::NoLogger:
+        case Outcome::UnknownStation: return kNoLogger;
+        case Outcome::WrongStation: return kWrongStation;
+        case Outcome::BadPassword: return kBadPassword;
+        case Outcome::Cancelled:
+        case Outcome::LineLost:
+        case Outcome::None: return kLineLost;
+    }
+    return kLineLost;
+}
+
+// The window the session runs in: never shown; its status texts go to stdout.
+class ConsoleHost : public ui::Dialog, public query::SessionHost {
+public:
+    ConsoleHost(app::AppContext& ctx, comm::CommLink& link)
+        : Dialog(ui::DialogTemplate{0, u"stavrix-cli", {0, 0, 240, 268}, {
+              ui::tpl::text(1031, {}, {0, 0, 240, 16}),
+              ui::tpl::edit(comm::kLineDisplay, {0, 20, 240, 20}, ui::ReadOnly),
+              ui::tpl::list(comm::kAnswerList, {0, 44, 240, 200}),
+          }}),
+          session(query::SessionKind::StationData, ctx, link, *this) {}
+
+    void onTimer(int id) override { session.timer(id); }
+    void onUser(int code, const ui::Payload& payload) override { session.notify(code, payload); }
+
+    ui::Dialog& window() override { return *this; }
+    void statusShown(std::u16string_view text) override { std::cout << sys::toUtf8(text) << std::endl; }
+    void finished(Outcome o) override { outcome = o; }
+
+    query::QuerySession session;
+    Outcome outcome = Outcome::None;
+};
+
+int run(cli::Context& cctx) {
+    std::string station, port;
+    for (std::size_t i = 0; i < cctx.args.size(); ++i) {
+        const std::string& a = cctx.args[i];
+        if (a == "--station" && i + 1 < cctx.args.size()) station = cctx.args[++i];
+        else if (a == "--port" && i + 1 < cctx.args.size()) port = cctx.args[++i];
+        else station.clear(), i = cctx.args.size();
+    }
+    const std::size_t slash = station.find('/');
+    if (station.empty() || slash == std::string::npos || slash == 0 || slash + 1 == station.size()) {
+        std::cerr << "Aufruf:\n" << kUsage << "\n";
+        return kUsageError;
+    }
+
+    app::AppContext ctx{app::buildPaths(sys::rootFolder(cctx.root))};
+    app::createFolders(ctx.paths);
+    app::loadSettings(ctx.paths, ctx.settings);
+    if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
+
+    auto entries = datahandling::readStationDirectory(ctx.paths);
+    if (!entries) {
+        std::cerr << "Keine Stations-Informationen gefunden!\n";
+        return kNoStation;
+    }
+    const auto owner = sys::fromUtf8(station.substr(0, slash));
+    const auto number = sys::fromUtf8(station.substr(slash + 1));
+    auto found = datahandling::findStation(*entries, owner, number);
+    if (!found) {
+        std::cerr << "Station " << station << " steht nicht im Stationsverzeichnis.\n";
+        return kNoStation;
+    }
+    ctx.currentStation = (*entries)[*found];
+    if (datahandling::lacksPaths(ctx.currentStation)) datahandling::defaultStationPaths(ctx.currentStation);
+    const datahandling::StationEntry before = ctx.currentStation;
+
+    headless::Loop loop(headless::Loop::Clock::Real);
+    loop.onMessage([](const ui::MessageBox& box) {
+        sys::LocalText text = box.text;
+        for (char16_t& c : text)
+            if (c == u'\r') c = u' ';
+        std::cerr << sys::toUtf8(text) << std::endl;
+        return ui::answersOf(box.buttons).front();
+    });
+    comm::CommLink link(loop);
+    ConsoleHost host(ctx, link);
+    loop.open(host);
+    link.setMainWindow(host.window().window());
+
+    host.session.opened();
+    if (!link.isOpen()) {
+        loop.pump();
+        return kPortFailed;
+    }
+    host.session.start();
+    // Every step of a session ends by a timer of its own; the limit only guards.
+    loop.runUntil([&] { return host.outcome != Outcome::None && !host.session.running(); }, std::chrono::hours(12));
+    loop.pump();
+    link.closePort();
+
+    if (host.outcome == Outcome::Done && std::memcmp(&before, &ctx.currentStation, sizeof before) != 0) {
+        std::string error;
+        if (!datahandling::storeStation(ctx.paths, ctx.currentStation, &error)) std::cerr << error << "\n";
+    }
+    if (host.outcome == Outcome::Done && !host.session.unwritableFile().empty()) return kNotWritten;
+    return exitCode(host.outcome);
+}
+
+cli::Registrar registrar({"query", kUsage, run});
+
+}  // namespace

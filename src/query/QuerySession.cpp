@@ -1,0 +1,486 @@
+#include "query/QuerySession.h"
+
+#include <system_error>
+
+#include "datahandling/LoggerModel.h"
+#include "datahandling/StationDirectory.h"
+#include "params/protocol/Charset.h"
+
+namespace query {
+
+using namespace comm;
+using datahandling::StationEntry;
+
+namespace {
+
+template <std::size_t N>
+sys::LocalText field(const char16_t (&f)[N]) { return sys::readField(f, N); }
+
+sys::LocalText number(std::uint64_t n) { return sys::fromBytes(std::to_string(n)); }
+
+}  // namespace
+
+QuerySession::QuerySession(SessionKind kind, app::AppContext& ctx, CommLink& link, SessionHost& host,
+                           const sys::Clock& clock)
+    : kind_(kind), ctx_(ctx), link_(link), host_(host), clock_(clock) {}
+
+// ---- Helpers ----------------------------------------------------------------------
+
+bool QuerySession::direct() const {
+    // The quick query only ever talks to the logger on the cable.
+    return kind_ == SessionKind::Quick || field(ctx_.currentStation.phone).size() < 2;
+}
+
+std::uint32_t QuerySession::lineMode() const {
+    return field(ctx_.currentStation.loggerType) == u"GW-8" ? 1 : 0;
+}
+
+sys::LocalText QuerySession::portShown() const {
+    return direct() ? app::activePortName(ctx_) : field(ctx_.settings.deviceName);
+}
+
+sys::LocalText QuerySession::stationIdentity() const {
+    return field(ctx_.currentStation.owner) + u" " + field(ctx_.currentStation.number);
+}
+
+bool QuerySession::ensurePortOpen() {
+    if (link_.isOpen()) return true;
+    if (link_.openPort(app::activePortName(ctx_), lineMode())) return true;
+    status(u"Kann Comm-Port nicht \u00F6ffnen");  // the link's message box says why
+    return false;
+}
+
+void QuerySession::status(std::u16string_view text) {
+    host_.window().setText(kLineDisplay, text);
+    host_.statusShown(text);
+}
+
+sys::LocalText QuerySession::readyText() const {
+    const sys::LocalText type = field(ctx_.currentStation.loggerType);
+    if (kind_ == SessionKind::Quick) return u"Bereit: Logger direkt an " + app::activePortName(ctx_);
+    if (direct()) return u"Bereit: " + type + u" direkt an " + app::activePortName(ctx_);
+    return u"Bereit: " + type + u" an " + field(ctx_.settings.deviceName);
+}
+
+bool QuerySession::running() const { return phase_ != Phase::Idle || state() != Idle; }
+
+void QuerySession::send(std::u16string_view localText) {
+    link_.sendText(params::localToLoggerBytes(sys::LocalText(localText)));
+}
+
+void QuerySession::stopTimers() {
+    ui::Dialog& w = host_.window();
+    for (int id : {LINK_CONNECTED, LINK_MODEM_OK, LINK_LOGIN_TIMEOUT, kSilenceTimer}) w.killTimer(id);
+}
+
+void QuerySession::armSilence() {
+    bytesSeen_ = link_.bytesReceived();
+    host_.window().setTimer(kSilenceTimer, kSilenceMs);
+}
+
+// ---- Opening, start, closing ----------------------------------------------------------
+
+void QuerySession::opened() {
+    if (kind_ == SessionKind::StationData) link_.echoLines = 0;
+    else link_.autoStart = 1;
+    link_.ownerWindow = host_.window().window();
+    if (ensurePortOpen()) status(readyText());
+}
+
+void QuerySession::start() {
+    if (state() != Idle || phase_ != Phase::Idle) return;
+    outcome_ = Outcome::None;
+    unwritable_.clear();
+    if (kind_ == SessionKind::Quick) {
+        sys::writeField(ctx_.currentStation.owner, u"");
+        sys::writeField(ctx_.currentStation.number, u"");
+        queryState = 0;
+        host_.beforeStart();
+    }
+    link_.ownerWindow = host_.window().window();
+    status(u"\u00D6ffne Schnittstelle: " + portShown());
+    if (!ensurePortOpen()) return finish(Outcome::PortFailed);
+
+    // A stored value needs no start time: no download follows it.
+    if (ctx_.settings.queryKind == 8 && queryState == 0 && !pendingFlag) {
+        if (kind_ == SessionKind::StationData) requestedMark = ctx_.currentStation.lastDownloadMark;
+        if (!host_.askStartTime()) {
+            if (kind_ == SessionKind::StationData) link_.closePort();
+            status(u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType));
+            return finish(Outcome::Cancelled);
+        }
+    }
+
+    link_.flushOutput();
+    setState(ModemInit);
+    link_.resetReceiveLine();
+    loginSent_ = false;
+    if (direct()) {
+        status(u"Direkte Verbindung: " + field(ctx_.currentStation.loggerType));
+        phase_ = Phase::Login;
+        setState(Connected);
+        onConnected();
+    } else {
+        phase_ = Phase::ModemInit;
+        send(u"AT" + field(ctx_.settings.modemInit) + u"\r");
+        host_.window().setTimer(LINK_MODEM_OK, 3000);
+        status(u"Initialisiere Modem auf " + app::activePortName(ctx_));
+    }
+}
+
+void QuerySession::close() {
+    const std::uint32_t s = state();
+    const bool talking = s == LoginSent || s == Answer || s == RawData || phase_ == Phase::Query ||
+                         phase_ == Phase::Storing;
+    stopTimers();
+    setState(Idle);
+    phase_ = Phase::Idle;
+    if (link_.dataFileOpen()) link_.closeDataFile();
+    if (kind_ == SessionKind::Quick) link_.autoStart = 0;
+    // A logger still in a conversation is logged off; a modem is hung up by closing.
+    if (link_.isOpen() && (kind_ == SessionKind::StationData || talking)) link_.sendText("logoff\r");
+    link_.closePort();
+}
+
+// ---- Notifications and timers ----------------------------------------------------------
+
+bool QuerySession::notify(int code, const ui::Payload& payload) {
+    switch (code) {
+        case LINK_CONNECTED: onConnected(); return true;
+        case LINK_MODEM_OK: onModemOk(); return true;
+        case LINK_LOGIN: onLogin(payload); return true;
+        case LINK_END: onEnd(payload); return true;
+        case LINK_DONE: onDone(); return true;
+        case LINK_BAD_PASSWORD: onBadPassword(); return true;
+        default: return false;
+    }
+}
+
+bool QuerySession::timer(int id) {
+    ui::Dialog& w = host_.window();
+    switch (id) {
+        case LINK_CONNECTED:
+            w.killTimer(LINK_CONNECTED);
+            // The login goes out once: not again when the logger asked for it already.
+            if (!loginSent_ && state() == LoginSent) onConnected();
+            return true;
+        case LINK_MODEM_OK: onModemTimer(); return true;
+        case LINK_LOGIN_TIMEOUT: onLoginTimeout(); return true;
+        case kSilenceTimer:
+            if (phase_ != Phase::Query && phase_ != Phase::Storing) {
+                w.killTimer(kSilenceTimer);
+            } else if (link_.bytesReceived() != bytesSeen_) {
+                bytesSeen_ = link_.bytesReceived();
+            } else {
+                // The logger fell silent: keep what arrived and end the session.
+                link_.closeDataFile();
+                w.message(u"Keine Antwort vom Logger!");
+                endSession(true);
+            }
+            return true;
+        default: return false;
+    }
+}
+
+void QuerySession::onConnected() {
+    host_.window().setCursor(ui::Cursor::Wait);
+    if (state() == Connected) {
+        phase_ = Phase::Login;
+        host_.window().setTimer(LINK_CONNECTED, kind_ == SessionKind::StationData ? 2000 : 1000);
+        setState(LoginSent);
+        link_.resetReceiveLine();
+    } else if (phase_ == Phase::Login) {
+        sendLogin();
+    }
+}
+
+void QuerySession::sendLogin() {
+    ui::Dialog& w = host_.window();
+    w.killTimer(LINK_CONNECTED);
+    link_.resetReceiveLine();
+    // The reply is an identification whatever came before it.
+    setState(LoginSent);
+    send(field(ctx_.currentStation.loggerUser) + u"/" + field(ctx_.currentStation.loggerPassword) + u"\r");
+    loginSent_ = true;
+    w.setTimer(LINK_LOGIN_TIMEOUT, 5000);
+}
+
+void QuerySession::onModemOk() {
+    if (state() != ModemInit || phase_ != Phase::ModemInit) return;
+    ui::Dialog& w = host_.window();
+    w.killTimer(LINK_MODEM_OK);
+    phase_ = Phase::Dialling;
+    setState(Dialling);
+    link_.resetReceiveLine();
+    w.setTimer(LINK_MODEM_OK, 60000);
+    const sys::LocalText phone = field(ctx_.currentStation.phone);
+    if (phone.size() < 2) return;
+    w.setTimer(LINK_MODEM_OK, 1000);
+    send(u"ATD " + phone + u"\r");
+    dialCountdown = ctx_.settings.dialWait;
+    status(u"W\u00E4hle Stations-Nr:" + phone + u" Warte:" + number(dialCountdown));
+}
+
+void QuerySession::onModemTimer() {
+    ui::Dialog& w = host_.window();
+    const std::uint32_t s = state();
+    if (s == ModemInit && phase_ == Phase::ModemInit) {
+        w.killTimer(LINK_MODEM_OK);
+        setState(Idle);
+        fail(Outcome::NoModem, u"Kein Modem angeschlossen!",
+             stationIdentity() + u" kann nicht abgefragt werden. Kein Modem angeschlossen!");
+    } else if (s == Dialling && dialCountdown > 0) {
+        --dialCountdown;
+        status(u"W\u00E4hle Stations-Nr:" + field(ctx_.currentStation.phone) + u" Warte:" + number(dialCountdown));
+    } else if (s == Dialling || phase_ == Phase::Dialling) {
+        // Time ran out, or the modem ended the call without saying how ("OK").
+        w.killTimer(LINK_MODEM_OK);
+        setState(Idle);
+        fail(Outcome::NoConnection, u"Zur Zeit keine Verbindung m\u00F6glich!",
+             stationIdentity() + u" kann nicht abgefragt werden!");
+    } else {
+        w.killTimer(LINK_MODEM_OK);
+    }
+}
+
+void QuerySession::onLoginTimeout() {
+    ui::Dialog& w = host_.window();
+    w.killTimer(LINK_LOGIN_TIMEOUT);
+    if (state() != LoginSent) return;
+    setState(Idle);
+    if (kind_ == SessionKind::StationData) {
+        fail(Outcome::NoLogger, u"Keine Verbindung zum Logger!", stationIdentity() + u" kann nicht abgefragt werden!");
+        return;
+    }
+    notIdentified(false);
+}
+
+void QuerySession::notIdentified(bool logoff) {
+    stopTimers();
+    setState(Idle);
+    phase_ = Phase::Idle;
+    if (logoff) link_.sendText("logoff\r");
+    status(u"Keine Verbindung zum Logger!");
+    host_.window().setCursor(ui::Cursor::Arrow);
+    sys::writeField(ctx_.currentStation.owner, u"");
+    sys::writeField(ctx_.currentStation.number, u"");
+    host_.loggerSilent();
+    finish(Outcome::NoLogger);
+}
+
+void QuerySession::onLogin(const ui::Payload& payload) {
+    if (phase_ != Phase::Login) return;
+    // With number 0 ("Unbk", "parmod") the logger gave no identity.
+    sys::LocalText ident = payload.number ? payload.text : sys::LocalText();
+    params::loggerToLocal(ident);
+    if (kind_ == SessionKind::StationData) checkStation(ident);
+    else identifyStation(ident);
+}
+
+void QuerySession::checkStation(const sys::LocalText& ident) {
+    ui::Dialog& w = host_.window();
+    const sys::LocalText expected = field(ctx_.currentStation.owner) + u"/" + field(ctx_.currentStation.number);
+    // Only as many characters as the expected identity has are compared.
+    if (ident.compare(0, expected.size(), expected) != 0) {
+        w.setCursor(ui::Cursor::Arrow);
+        setState(Idle);
+        stopTimers();
+        phase_ = Phase::Idle;
+        link_.sendText("logoff\r");
+        status(u"Falsche Station");
+        host_.showLastQuery(u"Falsche Station!");
+        w.message(u"Station " + ident + u" antwortet anstelle " + stationIdentity() + u"!", u"Falsche Station!");
+        link_.closePort();
+        finish(Outcome::WrongStation);
+        return;
+    }
+    link_.echoLines = 0;
+    w.clearItems(kAnswerList);
+    stopTimers();
+    setState(Answer);
+    runQuery();
+}
+
+void QuerySession::identifyStation(const sys::LocalText& ident) {
+    ui::Dialog& w = host_.window();
+    w.showInputPanel(false);
+    StationEntry& cur = ctx_.currentStation;
+    if (ident.size() > 6) {
+        // "owner/number/..." up to a CR; owner and number are cut to their fields,
+        // and the default paths make both safe for a file name.
+        const sys::LocalText line = ident.substr(0, ident.find(u'\r'));
+        const std::size_t slash = line.find(u'/');
+        sys::writeField(cur.owner, line.substr(0, slash));
+        sys::LocalText rest = slash == sys::LocalText::npos ? sys::LocalText() : line.substr(slash + 1);
+        sys::writeField(cur.number, rest.substr(0, rest.find(u'/')));
+        datahandling::defaultStationPaths(cur);
+    }
+    if (field(cur.owner).empty() && field(cur.number).empty()) {
+        // The logger did not say who it is: as if it had not answered.
+        return notIdentified(true);
+    }
+    if (datahandling::reloadCurrentStation(ctx_.paths, cur) == datahandling::ReloadResult::Found) {
+        stopTimers();
+        setState(Answer);
+        runQuery();
+        return;
+    }
+    // Unknown station (or no directory yet): offer to register it.
+    w.setCursor(ui::Cursor::Arrow);
+    setState(Idle);
+    stopTimers();
+    phase_ = Phase::Idle;
+    link_.sendText("logoff\r");
+    status(u"Unbekannte Station");
+    StationEntry& e = ctx_.editBuffer;
+    e = StationEntry{};
+    sys::writeField(e.name, u"Unbekannte Station");
+    sys::writeField(e.owner, field(cur.owner));
+    sys::writeField(e.number, field(cur.number));
+    const std::uint32_t model = ctx_.settings.loggerModel;
+    sys::writeField(e.loggerType, model == 1 ? std::u16string_view(u"GW-8")
+                                             : datahandling::loggerModelText(model));
+    host_.unknownStation();
+    finish(Outcome::UnknownStation);
+}
+
+// ---- The query --------------------------------------------------------------------------
+
+void QuerySession::runQuery() {
+    phase_ = Phase::Query;
+    host_.window().setCursor(ui::Cursor::Arrow);
+    if (kind_ == SessionKind::Quick && pendingFlag) return sendPendingLine();
+    if (queryState == 0) momentaryQuery();
+    else gw8Query();
+}
+
+void QuerySession::momentaryQuery() {
+    host_.window().clearItems(kAnswerList);
+    const sys::LocalText stored = field(ctx_.currentStation.momentaryPath);
+    const std::filesystem::path path = ctx_.paths.resolve(stored);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const bool written = link_.createDataFile(path.string());
+    armSilence();
+    send(u"Send\r");
+    if (written) {
+        status(u"Momentanwert-abfrage");
+    } else {
+        // The values are still listed; the user learns they are not kept.
+        unwritable_ = stored;
+        status(u"Momentanwert-abfrage: Datei " + stored + u" kann nicht geschrieben werden!");
+    }
+    host_.showLastQuery(u"Jetzt!");
+}
+
+void QuerySession::sendPendingLine() {
+    phase_ = Phase::Storing;
+    armSilence();
+    send(pendingLine);
+    status(u"Wert speichern!");
+}
+
+void QuerySession::gw8Query() {
+    endSession(false);
+}
+
+bool QuerySession::startDownload(const ui::Payload& payload) {
+    (void)payload;
+    return false;
+}
+
+void QuerySession::finishDownload() {}
+
+void QuerySession::onEnd(const ui::Payload& payload) {
+    switch (phase_) {
+        case Phase::Idle: return;
+        case Phase::ModemInit:
+        case Phase::Dialling:
+            // The modem ended the call (busy, no carrier, no dial tone); it said so.
+            host_.window().killTimer(LINK_MODEM_OK);
+            setState(Idle);
+            fail(Outcome::NoConnection, u"Zur Zeit keine Verbindung m\u00F6glich!");
+            return;
+        case Phase::Login:
+            // A modem answered instead of a logger, or the line went before the login.
+            setState(Idle);
+            fail(Outcome::NoLogger, u"Keine Verbindung zum Logger!");
+            return;
+        case Phase::Query:
+        case Phase::Storing:
+            if (payload.number == 0 && state() == Answer && startDownload(payload)) return;
+            endSession(payload.number != 0);
+            return;
+    }
+}
+
+void QuerySession::onDone() {
+    if (phase_ != Phase::Storing) return;
+    host_.window().killTimer(kSilenceTimer);
+    pendingFlag = false;
+    pendingLine.clear();
+    setState(Idle);
+    phase_ = Phase::Idle;
+    link_.sendText("logoff\r");
+    status(u"Fertig!!");
+    finish(Outcome::Done);
+    host_.valueStored();
+}
+
+void QuerySession::onBadPassword() {
+    if (phase_ != Phase::Login) return;
+    stopTimers();
+    setState(Idle);
+    phase_ = Phase::Idle;
+    host_.window().setCursor(ui::Cursor::Arrow);
+    if (kind_ == SessionKind::StationData) {
+        link_.sendText("logoff\r");
+        link_.closePort();
+        status(u"Falsches Passwort!!");
+        finish(Outcome::BadPassword);
+        return;
+    }
+    status(u"Falsches Passwort!!");
+    finish(Outcome::BadPassword);
+    host_.badPassword();
+}
+
+// ---- Ends ---------------------------------------------------------------------------------
+
+void QuerySession::endSession(bool failed) {
+    ui::Dialog& w = host_.window();
+    stopTimers();
+    w.setCursor(ui::Cursor::Arrow);
+    link_.sendText("logoff\r");
+    status(u"logoff");
+    finishDownload();
+    setState(Idle);
+    phase_ = Phase::Idle;
+    if (kind_ == SessionKind::StationData) link_.closePort();
+    sys::LocalText done = failed ? u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType) : u"Fertig!!";
+    if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
+    status(done);
+    finish(failed ? Outcome::LineLost : Outcome::Done);
+    if (kind_ == SessionKind::Quick) host_.sessionEnded();
+}
+
+void QuerySession::fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message,
+                        std::u16string_view caption) {
+    ui::Dialog& w = host_.window();
+    stopTimers();
+    phase_ = Phase::Idle;
+    w.setCursor(ui::Cursor::Arrow);
+    status(statusText);
+    if (kind_ == SessionKind::StationData) {
+        link_.closePort();
+        if (!message.empty()) w.message(sys::LocalText(message), sys::LocalText(caption));
+    }
+    finish(outcome);
+}
+
+void QuerySession::finish(Outcome outcome) {
+    outcome_ = outcome;
+    host_.finished(outcome);
+}
+
+}  // namespace query

@@ -1,0 +1,181 @@
+#pragma once
+// QuerySession: one conversation with a logger, as the two query dialogs run it.
+//
+// Open the line (cable, or modem with init and dialling), log in, check who
+// answered, run the query (momentary values; a stored "Hand/"/"Text/" line in
+// the quick query), log off. The session reacts to the link's notifications and
+// to its own timers (ids equal to the notification codes) and tells the window
+// it runs in what to show: the status line 1032, the answer list 116, message
+// boxes; the steps that need a dialog of their own (start time, login, station
+// form, the control measurement) are handed to the host.
+//
+//     QuerySession session(kind, ctx, link, host, clock);
+//     session.opened();                 // dialog opened: port, "Bereit: ..."
+//     session.start();                  // button 1078 (ignored unless Idle)
+//     void onUser(int code, const ui::Payload& p) { session.notify(code, p); }
+//     void onTimer(int id) { session.timer(id); }
+//     session.close();                  // "Beenden" / "Ende"
+//
+// The same class runs headless in stavrix-cli; the host there is a window
+// without display that prints the status texts.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/AppContext.h"
+#include "link/CommLink.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/LocalText.h"
+#include "platform/ui/Dialog.h"
+
+namespace query {
+
+enum class SessionKind {
+    StationData,  // dialog 108: a station of the directory, by cable or modem
+    Quick,        // dialog 122: whatever logger is on the cable
+};
+
+// How the last session ended.
+enum class Outcome {
+    None,            // no session yet, or one is running
+    Done,            // logged off after the query
+    PortFailed,      // the serial port could not be opened
+    Cancelled,       // the start-time dialog was cancelled
+    NoModem,         // the modem did not answer its init command
+    NoConnection,    // dialling failed: time ran out, busy, no carrier, no dial tone
+    NoLogger,        // no identification within 5 s (or the line was not a logger's)
+    WrongStation,    // another station answered
+    UnknownStation,  // quick query: the station is not in the directory
+    BadPassword,     // the logger refused the login
+    LineLost,        // the line went or the logger fell silent during the query
+};
+
+// Timer of the session beyond the link's codes: a momentary query or a stored
+// line whose logger stays silent this long is ended (the line may be up while
+// nothing comes). Requests that stream slowly by design do not arm it.
+inline constexpr int kSilenceTimer = 10020;
+inline constexpr int kSilenceMs = 30000;
+
+// The window a session runs in.
+class SessionHost {
+public:
+    virtual ~SessionHost() = default;
+    // Timers, message boxes, the status line 1032 and the answer list 116.
+    virtual ui::Dialog& window() = 0;
+    // A status text was put into 1032 (the command line prints it).
+    virtual void statusShown(std::u16string_view text) { (void)text; }
+    // "Letzte Abfrage:" 1031 of the station data dialog.
+    virtual void showLastQuery(std::u16string_view text) { (void)text; }
+    // Dialog 163 for query kind 8 ("Zeitpunkt fragen"); false: cancelled.
+    virtual bool askStartTime() { return true; }
+
+    // ---- Quick query steps ------------------------------------------------
+    virtual void beforeStart() {}    // station list away, answer list shown
+    virtual void loggerSilent() {}   // offer the station list for values without logger
+    virtual void unknownStation() {} // the edit buffer holds the new station: ask, form, register
+    virtual void badPassword() {}    // ask for the login again
+    virtual void valueStored() {}    // the logger confirmed the pending line
+    virtual void sessionEnded() {}   // logged off: the directory and the channel walk
+
+    // Every session end, whatever the outcome.
+    virtual void finished(Outcome outcome) { (void)outcome; }
+};
+
+class QuerySession {
+public:
+    QuerySession(SessionKind kind, app::AppContext& ctx, comm::CommLink& link, SessionHost& host,
+                 const sys::Clock& clock = sys::systemClock());
+
+    // ---- Driven by the dialog -------------------------------------------------
+    void opened();  // the dialog opened: port, ready text
+    void start();   // the start button; ignored while the link is not Idle
+    // A link notification (or LINK_AUTOSTART, which the quick dialog handles itself);
+    // false if the code is none of the session's.
+    bool notify(int code, const ui::Payload& payload);
+    bool timer(int id);  // false if the id is none of the session's
+    void close();        // the dialog closes
+
+    // ---- State ------------------------------------------------------------------
+    SessionKind kind() const { return kind_; }
+    bool running() const;  // a conversation is under way
+    Outcome outcome() const { return outcome_; }
+    // The file of the last query that could not be written (empty: none).
+    const sys::LocalText& unwritableFile() const { return unwritable_; }
+
+    // Query kind of combo 1039 (0 "Momentan", 1 "Info", 2 "Statistik",
+    // 3 "Periodisch"); the quick query always uses 0.
+    std::uint32_t queryState = 0;
+    // A "Hand/" or "Text/" line (local text, CR-terminated) the quick query sends
+    // instead of the momentary-value request.
+    sys::LocalText pendingLine;
+    bool pendingFlag = false;
+    // Start mark of a download or interval of the periodic query (dialog 163).
+    std::uint32_t requestedMark = 0;
+    std::uint32_t markYear = 0;
+    std::uint32_t dialCountdown = 0;
+
+    // Texts shown by the session, for the host and tests.
+    sys::LocalText readyText() const;
+    void status(std::u16string_view text);
+
+private:
+    enum class Phase { Idle, ModemInit, Dialling, Login, Query, Storing };
+
+    bool direct() const;
+    std::uint32_t lineMode() const;
+    bool ensurePortOpen();
+    sys::LocalText portShown() const;
+    sys::LocalText stationIdentity() const;  // "owner number"
+
+    void onConnected();
+    void sendLogin();
+    void onModemOk();
+    void onModemTimer();
+    void onLoginTimeout();
+    void notIdentified(bool logoff);  // quick query: values can still be typed without logger
+    void onLogin(const ui::Payload& payload);
+    void checkStation(const sys::LocalText& ident);
+    void identifyStation(const sys::LocalText& ident);
+    void onEnd(const ui::Payload& payload);
+    void onDone();
+    void onBadPassword();
+
+    // The query after a successful identification.
+    void runQuery();
+    void momentaryQuery();
+    void sendPendingLine();
+    // GW-8 requests of combo 1039 (info, statistics, periodic): their requests and
+    // files come here; until then such a session logs off at once.
+    void gw8Query();
+    // A data download after the momentary values (query kind 1..8, query state 0):
+    // returns true when one was started and the session goes on.
+    bool startDownload(const ui::Payload& payload);
+    // After a download: station mark, collective file, dated copy, export.
+    void finishDownload();
+
+    void endSession(bool failed);
+    void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
+              std::u16string_view caption = {});
+    void finish(Outcome outcome);
+    void stopTimers();
+    void send(std::u16string_view localText);  // converted to the logger's set
+    void setState(std::uint32_t state) { link_.linkState = state; }
+    std::uint32_t state() const { return link_.linkState.load(); }
+    void armSilence();
+
+    SessionKind kind_;
+    app::AppContext& ctx_;
+    comm::CommLink& link_;
+    SessionHost& host_;
+    const sys::Clock& clock_;
+
+    Phase phase_ = Phase::Idle;
+    Outcome outcome_ = Outcome::None;
+    bool loginSent_ = false;
+    std::uint64_t bytesSeen_ = 0;
+    sys::LocalText unwritable_;
+};
+
+}  // namespace query

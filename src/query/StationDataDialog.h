@@ -1,0 +1,61 @@
+#pragma once
+// Station data (dialog 108): the query of the current station, opened from the
+// station selection. Shows the station, its last query and its momentary values;
+// "Abfrage" runs a session of the query kind chosen in 1039 by cable or modem
+// and checks that the logger answering is this station. "Beenden" logs off,
+// closes the port and hands the station (with what the query changed) back.
+
+#include <functional>
+#include <optional>
+
+#include "app/AppContext.h"
+#include "link/CommLink.h"
+#include "platform/ui/Dialog.h"
+#include "query/QuerySession.h"
+
+namespace query {
+
+// Opens the graph (dialog 107) of a channel (index) of the current station.
+using GraphOpener = std::function<void(app::AppContext& ctx, ui::Dialog& owner, int channel)>;
+
+class StationDataDialog : public ui::Dialog, public SessionHost {
+public:
+    static constexpr int kTitle = 1030;
+    static constexpr int kLastQuery = 1031;
+    static constexpr int kQueryKind = 1039;
+    static constexpr int kStart = 1078;
+    static constexpr int kGraph = 1019;
+    static constexpr int kClose = 101;
+
+    StationDataDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
+
+    void setGraphOpener(GraphOpener open) { openGraph_ = std::move(open); }
+    QuerySession& session() { return session_; }
+
+    void onInit() override;
+    void onCommand(int id, ui::Notify notify) override;
+    void onTimer(int id) override { session_.timer(id); }
+    void onUser(int code, const ui::Payload& payload) override { session_.notify(code, payload); }
+    void onClose() override { finish(); }
+
+    // SessionHost
+    ui::Dialog& window() override { return *this; }
+    void showLastQuery(std::u16string_view text) override { setText(kLastQuery, text); }
+
+private:
+    void showMomentaryFile();
+    void finish();
+
+    app::AppContext& ctx_;
+    QuerySession session_;
+    GraphOpener openGraph_;
+};
+
+// The quick query and the station data dialog open the graph from a line of the
+// answer list that names a channel ("K<n>..."): the channel index, if any.
+std::optional<int> channelOfLine(std::u16string_view line);
+
+// Sample momentary values of the dialog previews.
+extern const char16_t* const kSampleMomentaryValues[6];
+
+}  // namespace query
