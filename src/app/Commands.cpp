@@ -2,6 +2,9 @@
 
 #include "datahandling/StationEditorDialog.h"
 #include "datahandling/StationSelectDialog.h"
+#include "link/CommLink.h"
+#include "query/QuickQueryDialog.h"
+#include "query/StationDataDialog.h"
 
 namespace app {
 
@@ -38,7 +41,17 @@ void CommandTable::runFileReminder(CommandEnv& env) const {
 namespace {
 
 void selectStation(CommandEnv& env) {
-    datahandling::StationSelectDialog dlg(env.ctx);
+    datahandling::StationSelectDialog dlg(env.ctx, [](AppContext& ctx, ui::Dialog& owner) {
+        if (!ctx.link) return;
+        query::StationDataDialog data(ctx, *ctx.link);
+        owner.runModal(data);
+    });
+    env.window.runModal(dlg);
+}
+
+void quickQuery(CommandEnv& env) {
+    if (!env.ctx.link) return;
+    query::QuickQueryDialog dlg(env.ctx, *env.ctx.link);
     env.window.runModal(dlg);
 }
 
@@ -46,6 +59,7 @@ void selectStation(CommandEnv& env) {
 
 void installFeatureCommands(CommandTable& table) {
     table.add(cmd::Stations, selectStation);
+    table.add(cmd::QuickQuery, quickQuery);
     // Converts the older station directory first.
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
 }

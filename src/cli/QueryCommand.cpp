@@ -77,7 +77,7 @@ public:
     void onTimer(int id) override { session.timer(id); }
     void onUser(int code, const ui::Payload& payload) override { session.notify(code, payload); }
 
-    ui::Dialog& window() override { return *this; }
+    ui::Dialog& dialog() override { return *this; }
     void statusShown(std::u16string_view text) override { std::cout << sys::toUtf8(text) << std::endl; }
     void finished(Outcome o) override { outcome = o; }
 
@@ -131,7 +131,7 @@ int run(cli::Context& cctx) {
     comm::CommLink link(loop);
     ConsoleHost host(ctx, link);
     loop.open(host);
-    link.setMainWindow(host.window().window());
+    link.setMainWindow(host.window());
 
     host.session.opened();
     if (!link.isOpen()) {

@@ -51,7 +51,7 @@ bool QuerySession::ensurePortOpen() {
 }
 
 void QuerySession::status(std::u16string_view text) {
-    host_.window().setText(kLineDisplay, text);
+    host_.dialog().setText(kLineDisplay, text);
     host_.statusShown(text);
 }
 
@@ -69,13 +69,13 @@ void QuerySession::send(std::u16string_view localText) {
 }
 
 void QuerySession::stopTimers() {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     for (int id : {LINK_CONNECTED, LINK_MODEM_OK, LINK_LOGIN_TIMEOUT, kSilenceTimer}) w.killTimer(id);
 }
 
 void QuerySession::armSilence() {
     bytesSeen_ = link_.bytesReceived();
-    host_.window().setTimer(kSilenceTimer, kSilenceMs);
+    host_.dialog().setTimer(kSilenceTimer, kSilenceMs);
 }
 
 // ---- Opening, start, closing ----------------------------------------------------------
@@ -83,7 +83,7 @@ void QuerySession::armSilence() {
 void QuerySession::opened() {
     if (kind_ == SessionKind::StationData) link_.echoLines = 0;
     else link_.autoStart = 1;
-    link_.ownerWindow = host_.window().window();
+    link_.ownerWindow = host_.dialog().window();
     if (ensurePortOpen()) status(readyText());
 }
 
@@ -97,7 +97,7 @@ void QuerySession::start() {
         queryState = 0;
         host_.beforeStart();
     }
-    link_.ownerWindow = host_.window().window();
+    link_.ownerWindow = host_.dialog().window();
     status(u"\u00D6ffne Schnittstelle: " + portShown());
     if (!ensurePortOpen()) return finish(Outcome::PortFailed);
 
@@ -123,7 +123,7 @@ void QuerySession::start() {
     } else {
         phase_ = Phase::ModemInit;
         send(u"AT" + field(ctx_.settings.modemInit) + u"\r");
-        host_.window().setTimer(LINK_MODEM_OK, 3000);
+        host_.dialog().setTimer(LINK_MODEM_OK, 3000);
         status(u"Initialisiere Modem auf " + app::activePortName(ctx_));
     }
 }
@@ -157,7 +157,7 @@ bool QuerySession::notify(int code, const ui::Payload& payload) {
 }
 
 bool QuerySession::timer(int id) {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     switch (id) {
         case LINK_CONNECTED:
             w.killTimer(LINK_CONNECTED);
@@ -183,10 +183,10 @@ bool QuerySession::timer(int id) {
 }
 
 void QuerySession::onConnected() {
-    host_.window().setCursor(ui::Cursor::Wait);
+    host_.dialog().setCursor(ui::Cursor::Wait);
     if (state() == Connected) {
         phase_ = Phase::Login;
-        host_.window().setTimer(LINK_CONNECTED, kind_ == SessionKind::StationData ? 2000 : 1000);
+        host_.dialog().setTimer(LINK_CONNECTED, kind_ == SessionKind::StationData ? 2000 : 1000);
         setState(LoginSent);
         link_.resetReceiveLine();
     } else if (phase_ == Phase::Login) {
@@ -195,7 +195,7 @@ void QuerySession::onConnected() {
 }
 
 void QuerySession::sendLogin() {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     w.killTimer(LINK_CONNECTED);
     link_.resetReceiveLine();
     // The reply is an identification whatever came before it.
@@ -207,7 +207,7 @@ void QuerySession::sendLogin() {
 
 void QuerySession::onModemOk() {
     if (state() != ModemInit || phase_ != Phase::ModemInit) return;
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     w.killTimer(LINK_MODEM_OK);
     phase_ = Phase::Dialling;
     setState(Dialling);
@@ -222,7 +222,7 @@ void QuerySession::onModemOk() {
 }
 
 void QuerySession::onModemTimer() {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     const std::uint32_t s = state();
     if (s == ModemInit && phase_ == Phase::ModemInit) {
         w.killTimer(LINK_MODEM_OK);
@@ -244,7 +244,7 @@ void QuerySession::onModemTimer() {
 }
 
 void QuerySession::onLoginTimeout() {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     w.killTimer(LINK_LOGIN_TIMEOUT);
     if (state() != LoginSent) return;
     setState(Idle);
@@ -261,7 +261,7 @@ void QuerySession::notIdentified(bool logoff) {
     phase_ = Phase::Idle;
     if (logoff) link_.sendText("logoff\r");
     status(u"Keine Verbindung zum Logger!");
-    host_.window().setCursor(ui::Cursor::Arrow);
+    host_.dialog().setCursor(ui::Cursor::Arrow);
     sys::writeField(ctx_.currentStation.owner, u"");
     sys::writeField(ctx_.currentStation.number, u"");
     host_.loggerSilent();
@@ -278,7 +278,7 @@ void QuerySession::onLogin(const ui::Payload& payload) {
 }
 
 void QuerySession::checkStation(const sys::LocalText& ident) {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     const sys::LocalText expected = field(ctx_.currentStation.owner) + u"/" + field(ctx_.currentStation.number);
     // Only as many characters as the expected identity has are compared.
     if (ident.compare(0, expected.size(), expected) != 0) {
@@ -302,7 +302,7 @@ void QuerySession::checkStation(const sys::LocalText& ident) {
 }
 
 void QuerySession::identifyStation(const sys::LocalText& ident) {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     w.showInputPanel(false);
     StationEntry& cur = ctx_.currentStation;
     if (ident.size() > 6) {
@@ -348,14 +348,14 @@ void QuerySession::identifyStation(const sys::LocalText& ident) {
 
 void QuerySession::runQuery() {
     phase_ = Phase::Query;
-    host_.window().setCursor(ui::Cursor::Arrow);
+    host_.dialog().setCursor(ui::Cursor::Arrow);
     if (kind_ == SessionKind::Quick && pendingFlag) return sendPendingLine();
     if (queryState == 0) momentaryQuery();
     else gw8Query();
 }
 
 void QuerySession::momentaryQuery() {
-    host_.window().clearItems(kAnswerList);
+    host_.dialog().clearItems(kAnswerList);
     const sys::LocalText stored = field(ctx_.currentStation.momentaryPath);
     const std::filesystem::path path = ctx_.paths.resolve(stored);
     std::error_code ec;
@@ -397,7 +397,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
         case Phase::ModemInit:
         case Phase::Dialling:
             // The modem ended the call (busy, no carrier, no dial tone); it said so.
-            host_.window().killTimer(LINK_MODEM_OK);
+            host_.dialog().killTimer(LINK_MODEM_OK);
             setState(Idle);
             fail(Outcome::NoConnection, u"Zur Zeit keine Verbindung m\u00F6glich!");
             return;
@@ -416,7 +416,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
 
 void QuerySession::onDone() {
     if (phase_ != Phase::Storing) return;
-    host_.window().killTimer(kSilenceTimer);
+    host_.dialog().killTimer(kSilenceTimer);
     pendingFlag = false;
     pendingLine.clear();
     setState(Idle);
@@ -432,7 +432,7 @@ void QuerySession::onBadPassword() {
     stopTimers();
     setState(Idle);
     phase_ = Phase::Idle;
-    host_.window().setCursor(ui::Cursor::Arrow);
+    host_.dialog().setCursor(ui::Cursor::Arrow);
     if (kind_ == SessionKind::StationData) {
         link_.sendText("logoff\r");
         link_.closePort();
@@ -448,7 +448,7 @@ void QuerySession::onBadPassword() {
 // ---- Ends ---------------------------------------------------------------------------------
 
 void QuerySession::endSession(bool failed) {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     stopTimers();
     w.setCursor(ui::Cursor::Arrow);
     link_.sendText("logoff\r");
@@ -466,7 +466,7 @@ void QuerySession::endSession(bool failed) {
 
 void QuerySession::fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message,
                         std::u16string_view caption) {
-    ui::Dialog& w = host_.window();
+    ui::Dialog& w = host_.dialog();
     stopTimers();
     phase_ = Phase::Idle;
     w.setCursor(ui::Cursor::Arrow);

@@ -63,7 +63,7 @@ class SessionHost {
 public:
     virtual ~SessionHost() = default;
     // Timers, message boxes, the status line 1032 and the answer list 116.
-    virtual ui::Dialog& window() = 0;
+    virtual ui::Dialog& dialog() = 0;
     // A status text was put into 1032 (the command line prints it).
     virtual void statusShown(std::u16string_view text) { (void)text; }
     // "Letzte Abfrage:" 1031 of the station data dialog.

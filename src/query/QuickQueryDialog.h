@@ -55,7 +55,7 @@ public:
     void onClose() override { finish(); }
 
     // SessionHost
-    ui::Dialog& window() override { return *this; }
+    ui::Dialog& dialog() override { return *this; }
     void beforeStart() override;
     void loggerSilent() override;
     void unknownStation() override;

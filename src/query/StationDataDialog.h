@@ -39,7 +39,7 @@ public:
     void onClose() override { finish(); }
 
     // SessionHost
-    ui::Dialog& window() override { return *this; }
+    ui::Dialog& dialog() override { return *this; }
     void showLastQuery(std::u16string_view text) override { setText(kLastQuery, text); }
 
 private:
