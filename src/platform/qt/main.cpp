@@ -1,18 +1,22 @@
 // stavrix: the program with windows.
 //
-//   stavrix [--scale N]                      run (the 240x320 design N times larger, default 2)
+//   stavrix [--root DIR] [--scale N]         run (the 240x320 design N times larger, default 2)
 //   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
+//
+// One program runs per root folder: a second start on the same root brings the
+// running one to the front and ends with 0.
 
 #include <QApplication>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/StartPanel.h"
+#include "app/StartUp.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/SingleInstance.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ struct Options {
     int scale = 2;
     int render = 0;
     const char* out = nullptr;
+    std::string root;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -28,6 +33,8 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--scale" && i + 1 < argc) {
             o.scale = std::atoi(argv[++i]);
             if (o.scale < 1 || o.scale > 8) return false;
+        } else if (a == "--root" && i + 1 < argc) {
+            o.root = argv[++i];
         } else if (a == "--render" && i + 2 < argc) {
             o.render = std::atoi(argv[++i]);
             o.out = argv[++i];
@@ -41,23 +48,24 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// Stands in for the main window until it lands: the menu bar and the exit command.
-class ShellWindow : public ui::Dialog {
-public:
-    ShellWindow() : Dialog(ui::DialogTemplate{0, u"Stavrix", {0, 0, 240, 294}, {}, 450}) {}
-    void onCommand(int id, ui::Notify) override {
-        if (id == 40015) loop().quit(0);
-        else if (id != 2) message(u"Diese Funktion ist noch nicht verf\u00fcgbar.", u"Stavrix", ui::Icon::Info);
+// Another start asked for this program: its main window and the window in
+// front of it come up, restored if they were minimised.
+void bringToFront(qtui::Loop& loop, app::Application& application) {
+    for (ui::Dialog* d : {static_cast<ui::Dialog*>(&application.mainWindow()), loop.foregroundDialog()}) {
+        QWidget* w = d ? loop.windowOf(*d) : nullptr;
+        if (!w) continue;
+        w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+        w->activateWindow();
     }
-    void onClose() override { loop().quit(0); }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "Aufruf: stavrix [--scale N] [--render ID DATEI.png]\n");
+        std::fprintf(stderr, "Aufruf: stavrix [--root ORDNER] [--scale N] [--render ID DATEI.png]\n");
         return 2;
     }
     if (o.render && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -74,10 +82,17 @@ int main(int argc, char** argv) {
     }
 
     qtui::Loop loop(o.scale);
-    ShellWindow shell;
-    loop.open(shell);
-    std::uint32_t loggerModel = 0;
-    app::StartPanel panel(loggerModel);
-    loop.open(panel, shell.window());
-    return loop.run();
+    const std::filesystem::path root = sys::rootFolder(o.root);
+    sys::SingleInstance instance(root);  // after the loop, so it stops serving before the loop goes
+    if (instance.role() == sys::SingleInstance::Role::Other) {
+        instance.activateFirst();
+        return 0;
+    }
+    app::Application application(loop, root);
+    instance.serve([&loop, &application] {
+        QMetaObject::invokeMethod(&loop, [&loop, &application] { bringToFront(loop, application); },
+                                  Qt::QueuedConnection);
+    });
+    if (!application.start()) return 0;
+    return application.run();
 }
