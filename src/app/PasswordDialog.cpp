@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sys/LocalText.h"
+#include "platform/ui/Preview.h"
 
 namespace app {
 namespace {
@@ -110,3 +111,16 @@ void PasswordChangeDialog::onCommand(int id, ui::Notify notify) {
 }
 
 }  // namespace app
+
+namespace {
+const ui::Preview kPreview{109, [] {
+    static app::SettingsRecord s{};
+    sys::writeField(s.users[0].name, u"M\u00fcller");
+    sys::writeField(s.users[0].firstName, u"J\u00fcrgen");
+    sys::writeField(s.users[0].visum, u"JM");
+    sys::writeField(s.users[1].name, u"\u00d6hler");
+    sys::writeField(s.users[1].firstName, u"Eva");
+    sys::writeField(s.users[1].visum, u"E\u00d6");
+    return std::make_unique<app::PasswordDialog>(s);
+}};
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/Preview.h"
 #include "resources/Resources.h"
 
 namespace app {
@@ -101,6 +102,10 @@ void SettingsDialog::scrollColoursTo(int top) {
 }
 
 void SettingsDialog::onScroll(int id, ui::ScrollCode code, int pos) {
+    if (id == kColourList) {  // the list moved by itself (wheel, keys)
+        scrollColoursTo(pos);
+        return;
+    }
     if (id != kColourScroll) return;
     int top = topIndex(kColourList);
     switch (code) {
@@ -213,3 +218,19 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
 }
 
 }  // namespace app
+
+namespace {
+const ui::Preview kPreview{104, [] {
+    static app::SettingsRecord s = [] {
+        app::SettingsRecord r{};
+        app::defaultSettings(r);
+        sys::writeField(r.deviceName, u"COM1:");
+        return r;
+    }();
+    static const app::AppPaths paths = app::buildPaths("/nonexistent/stavrix-preview");
+    return std::make_unique<app::SettingsDialog>(s, paths, [] {
+        return std::vector<std::string>{"COM1:", "COM2:", "COM3:", "COM4:", "COM5:", "COM6:", "COM7:", "COM8:",
+                                        "/dev/ttyUSB0"};
+    });
+}};
+}  // namespace

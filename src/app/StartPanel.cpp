@@ -1,13 +1,12 @@
 #include "app/StartPanel.h"
 
+#include "datahandling/LoggerModel.h"
 #include "platform/ui/Preview.h"
 
 namespace app {
 namespace {
 
 constexpr int kModelCombo = 1037;
-// Combo line = loggerModel value.
-constexpr const char16_t* kModelNames[] = {u"HV-5x", u"GW-8-512", u"GW-5x", u"RM-7"};
 
 }  // namespace
 
@@ -15,7 +14,8 @@ StartPanel::StartPanel(std::uint32_t& loggerModel) : Dialog(112), loggerModel_(l
 
 void StartPanel::onInit() {
     show(40025);
-    for (const char16_t* name : kModelNames) addItem(kModelCombo, name);
+    // Combo line = loggerModel value.
+    for (auto name : datahandling::kLoggerModelTexts) addItem(kModelCombo, name);
     select(kModelCombo, static_cast<int>(loggerModel_));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sys/LocalText.h"
+#include "platform/ui/Preview.h"
 
 namespace app {
 namespace {
@@ -86,3 +87,16 @@ void UserDialog::onCommand(int id, ui::Notify notify) {
 }
 
 }  // namespace app
+
+namespace {
+const ui::Preview kPreview{134, [] {
+    static app::SettingsRecord s{};
+    auto& u = s.users[0];
+    sys::writeField(u.name, u"M\u00fcller");
+    sys::writeField(u.firstName, u"J\u00fcrgen");
+    sys::writeField(u.visum, u"JM");
+    sys::writeField(u.loggerUser, u"messung");
+    sys::writeField(u.loggerPassword, u"geheim");
+    return std::make_unique<app::UserDialog>(s);
+}};
+}  // namespace

@@ -255,6 +255,14 @@ TEST_F(SettingsDialogTest, TheScrollBarMovesListAndSwatchesAndStopsAtTheEnd) {
     }
     dlg->user().scroll(1028, S::Top);
     EXPECT_EQ(headless::paint(*dlg).lines()[0].colour, 0u);
+
+    // The list moved by itself (wheel, keys): scroll bar and swatches follow.
+    dlg->user().scroll(1016, S::Thumb, 12);
+    EXPECT_EQ(dlg->scroll(1028).pos, 12);
+    EXPECT_EQ(headless::paint(*dlg).lines()[0].colour, 0x010000u * 12);
+    dlg->user().scroll(1016, S::Thumb, 29);
+    EXPECT_EQ(dlg->topIndex(1016), 25);
+    EXPECT_EQ(dlg->scroll(1028).pos, 25);
 }
 
 TEST_F(SettingsDialogTest, StandartRestoresTheDefaultsAtOnce) {

@@ -252,6 +252,11 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
         case ui::Kind::List: {
             auto* l = new QListWidget(surface_);
             l->setSelectionMode(QAbstractItemView::SingleSelection);
+            const bool noBars = def.has(ui::NoScrollBars);
+            if (noBars) {
+                l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
             // Keyboard moves choose at once; a tap chooses on press, also the line already chosen.
             connect(l, &QListWidget::currentRowChanged, this, [this, id](int row) {
                 if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton)
@@ -265,8 +270,10 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
                 const int row = l->row(item);
                 act([&](ui::UserInput& u) { u.doubleTap(id, row); });
             });
-            connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, id](int top) {
-                if (!syncing_ && dialog_) dialog_->setTopIndex(id, top);
+            connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, id, noBars](int top) {
+                if (syncing_ || !dialog_) return;
+                if (noBars) act([&](ui::UserInput& u) { u.scroll(id, ui::ScrollCode::Thumb, top); });
+                else dialog_->setTopIndex(id, top);
             });
             w = l;
             break;

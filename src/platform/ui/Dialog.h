@@ -263,7 +263,7 @@ public:
     void choose(int id, std::u16string_view line);  // the line with this text
     void doubleTap(int id, int index);
     void focus(int id);
-    void scroll(int id, ScrollCode code, int thumbPos = 0);
+    void scroll(int id, ScrollCode code, int thumbPos = 0);  // scroll bar; NoScrollBars list: to line thumbPos
     void tap(int x, int y);                     // on the dialog's own surface
     void menu(int commandId);                   // an item of the window's menu bar
     void close();                               // the close box

@@ -62,6 +62,10 @@ enum Style : unsigned {
     Right = 1u << 9,       // static/edit: right-aligned text
     Editable = 1u << 10,   // combo: the user may type a text of their own
     Number = 1u << 11,     // edit: digits only
+    // list: no scroll bars of its own; a scroll-bar control beside it moves it,
+    // and the dialog hears of the list's own moves (wheel, keys) as
+    // onScroll(list id, Thumb, new top line).
+    NoScrollBars = 1u << 12,
 };
 inline constexpr Style operator|(Style a, Style b) {
     return static_cast<Style>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

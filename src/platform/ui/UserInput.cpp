@@ -102,6 +102,12 @@ void UserInput::focus(int id) {
 
 void UserInput::scroll(int id, ScrollCode code, int thumbPos) {
     Control& c = usable(id);
+    if (c.kind() == Kind::List && c.def.has(NoScrollBars)) {
+        // The list moved by itself; thumbPos is its new top line.
+        d_.setTopIndex(id, thumbPos);
+        d_.onScroll(id, ScrollCode::Thumb, d_.topIndex(id));
+        return;
+    }
     if (c.kind() != Kind::ScrollBar) refuse(d_, id, "is not a scroll bar");
     d_.onScroll(id, code, thumbPos);
 }
