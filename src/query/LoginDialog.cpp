@@ -1,6 +1,9 @@
 #include "query/LoginDialog.h"
 
+#include <memory>
+
 #include "platform/sys/LocalText.h"
+#include "platform/ui/Preview.h"
 
 namespace query {
 
@@ -30,3 +33,16 @@ void LoginDialog::onCommand(int id, ui::Notify notify) {
 }
 
 }  // namespace query
+
+// ---- Preview for `stavrix --render 152`.
+namespace {
+const ui::Preview kPreview{152, [] {
+    static datahandling::StationEntry station = [] {
+        datahandling::StationEntry s{};
+        sys::writeField(s.loggerUser, u"pegel");
+        sys::writeField(s.loggerPassword, u"geheim");
+        return s;
+    }();
+    return std::make_unique<query::LoginDialog>(station);
+}};
+}  // namespace

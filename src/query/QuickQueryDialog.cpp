@@ -10,6 +10,7 @@
 #include "query/MeasurementReport.h"
 #include "datahandling/MeasurandTable.h"
 #include "query/RemarkDialog.h"
+#include "query/StartTimeDialog.h"
 
 namespace query {
 
@@ -128,6 +129,11 @@ void QuickQueryDialog::unknownStation() {
     }
     showStationList();
     post(comm::LINK_AUTOSTART);  // a new session, now for a known station
+}
+
+bool QuickQueryDialog::askStartTime() {
+    StartTimeDialog dlg(session_.requestedMark, session_.markYear, ctx_.currentStation, clock_);
+    return runModal(dlg) == 1;
 }
 
 void QuickQueryDialog::badPassword() {

@@ -56,6 +56,7 @@ public:
 
     // SessionHost
     ui::Dialog& dialog() override { return *this; }
+    bool askStartTime() override;
     void beforeStart() override;
     void loggerSilent() override;
     void unknownStation() override;

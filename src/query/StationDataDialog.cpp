@@ -4,6 +4,7 @@
 
 #include "platform/ui/Preview.h"
 #include "query/MomentaryValues.h"
+#include "query/StartTimeDialog.h"
 
 namespace query {
 
@@ -21,7 +22,7 @@ std::optional<int> channelOfLine(std::u16string_view line) {
 }
 
 StationDataDialog::StationDataDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock)
-    : Dialog(108), ctx_(ctx), session_(SessionKind::StationData, ctx, link, *this, clock) {}
+    : Dialog(108), ctx_(ctx), clock_(clock), session_(SessionKind::StationData, ctx, link, *this, clock) {}
 
 void StationDataDialog::onInit() {
     const auto& s = ctx_.currentStation;
@@ -70,6 +71,11 @@ void StationDataDialog::onCommand(int id, ui::Notify notify) {
             break;
         default: break;
     }
+}
+
+bool StationDataDialog::askStartTime() {
+    StartTimeDialog dlg(session_.requestedMark, session_.markYear, ctx_.currentStation, clock_);
+    return runModal(dlg) == 1;
 }
 
 void StationDataDialog::finish() {

@@ -41,12 +41,14 @@ public:
     // SessionHost
     ui::Dialog& dialog() override { return *this; }
     void showLastQuery(std::u16string_view text) override { setText(kLastQuery, text); }
+    bool askStartTime() override;
 
 private:
     void showMomentaryFile();
     void finish();
 
     app::AppContext& ctx_;
+    const sys::Clock& clock_;
     QuerySession session_;
     GraphOpener openGraph_;
 };

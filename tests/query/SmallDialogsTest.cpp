@@ -5,6 +5,7 @@
 #include "platform/headless/Loop.h"
 #include "query/LoginDialog.h"
 #include "query/RemarkDialog.h"
+#include "query/StartTimeDialog.h"
 
 using namespace query;
 
@@ -52,4 +53,49 @@ TEST(RemarkDialog, OpensEmptyAndKeepsTheTextOnOkOnly) {
     cancelled.user().click(2);
     EXPECT_EQ(cancelled.result(), 2);
     EXPECT_EQ(cancelled.remark(), u"");
+}
+
+TEST(StartTimeDialog, DateModeIntervalModeAndCancel) {
+    headless::Loop loop;
+    sys::FixedClock clock{sys::SystemTime{2024, 1, 0, 15, 9, 30, 0, 0}, sys::TimeZone{}};
+    datahandling::StationEntry s{};
+    sys::writeField(s.lastDownloadText, u"1.2.2024 08:00");
+    std::uint32_t mark = 0, year = 0;
+    {
+        // Mark 0: one month before today (January gives December of the year before).
+        StartTimeDialog dlg(mark, year, s, clock);
+        loop.open(dlg);
+        EXPECT_EQ(dlg.text(StartTimeDialog::kLabel), u"Daten abfragen seit:");
+        EXPECT_EQ(dlg.text(StartTimeDialog::kText), u"15.12.2023 00:00");
+        dlg.user().type(StartTimeDialog::kText, u"5.3.2008 14:30");
+        dlg.user().click(1);
+        EXPECT_EQ(dlg.result(), 1);
+        EXPECT_EQ(mark, 93030u);
+        EXPECT_EQ(year, 2008u);
+        EXPECT_EQ(sys::readField(s.lastDownloadText), u"5.3.2008 14:30");
+    }
+    {
+        // Another mark: the station's last download text; a date that does not exist is refused.
+        StartTimeDialog dlg(mark, year, s, clock);
+        loop.open(dlg);
+        EXPECT_EQ(dlg.text(StartTimeDialog::kText), u"5.3.2008 14:30");
+        dlg.user().type(StartTimeDialog::kText, u"31.2.2008 10:00");
+        dlg.user().click(1);
+        EXPECT_FALSE(dlg.ended());
+        EXPECT_EQ(loop.messages().size(), 1u);
+        dlg.user().click(2);
+        EXPECT_EQ(dlg.result(), 2);
+        EXPECT_EQ(mark, 93030u);
+        EXPECT_EQ(sys::readField(s.lastDownloadText), u"5.3.2008 14:30");
+    }
+    {
+        mark = 1;
+        StartTimeDialog dlg(mark, year, s, clock);
+        loop.open(dlg);
+        EXPECT_EQ(dlg.text(StartTimeDialog::kLabel), u"Datenintervall in Sek.:");
+        EXPECT_EQ(dlg.text(StartTimeDialog::kText), u"5");
+        dlg.user().type(StartTimeDialog::kText, u"30");
+        dlg.user().click(1);
+        EXPECT_EQ(mark, 30u);
+    }
 }

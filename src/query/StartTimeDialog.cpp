@@ -1,0 +1,58 @@
+#include "query/StartTimeDialog.h"
+
+#include <memory>
+
+#include "platform/ui/Preview.h"
+#include "query/MinuteMark.h"
+
+namespace query {
+
+StartTimeDialog::StartTimeDialog(std::uint32_t& requestedMark, std::uint32_t& markYear,
+                                 datahandling::StationEntry& station, const sys::Clock& clock)
+    : Dialog(163), requestedMark_(requestedMark), markYear_(markYear), station_(station), clock_(clock) {}
+
+void StartTimeDialog::onInit() {
+    const sys::SystemTime now = clock_.localTime();
+    const CivilTime today{now.year, now.month, now.day, now.hour, now.minute};
+    StartTimePrompt p = startTimePrompt(requestedMark_, today, sys::readField(station_.lastDownloadText));
+    intervalMode_ = p.intervalMode;
+    setText(kText, p.edit);
+    setText(kLabel, p.label);
+    setFocus(kText);
+}
+
+void StartTimeDialog::onCommand(int id, ui::Notify notify) {
+    if (notify != ui::Notify::Clicked) return;
+    if (id == 2) {
+        end(2);
+        return;
+    }
+    if (id != 1) return;
+    const sys::LocalText typed = text(kText);
+    if (intervalMode_) {
+        requestedMark_ = parseInterval(typed);
+        end(1);
+        return;
+    }
+    const StartTime t = parseStartTime(typed);
+    if (!t.valid) {
+        message(u"Bitte ein g\u00FCltiges Datum eingeben, z.B. 5.3.2008 14:30!");
+        setFocus(kText);
+        return;
+    }
+    if (t.textUsed) sys::writeField(station_.lastDownloadText, typed);
+    requestedMark_ = static_cast<std::uint32_t>(t.mark);
+    markYear_ = static_cast<std::uint32_t>(t.date.year);
+    end(1);
+}
+
+}  // namespace query
+
+// ---- Preview for `stavrix --render 163`: asking for the start of a download.
+namespace {
+const ui::Preview kPreview{163, [] {
+    static std::uint32_t mark = 0, year = 0;
+    static datahandling::StationEntry station{};
+    return std::make_unique<query::StartTimeDialog>(mark, year, station);
+}};
+}  // namespace

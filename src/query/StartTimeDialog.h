@@ -1,0 +1,34 @@
+#pragma once
+// Start time (dialog 163) "Datenabfrage": the time a download starts from, or
+// the interval in seconds of the periodic query when requestedMark is 1. OK
+// writes requestedMark (and in date mode markYear and, for a text of more than
+// five characters, the station's lastDownloadText); "Cancel" changes nothing.
+
+#include <cstdint>
+
+#include "datahandling/StationEntry.h"
+#include "platform/sys/Clock.h"
+#include "platform/ui/Dialog.h"
+
+namespace query {
+
+class StartTimeDialog : public ui::Dialog {
+public:
+    static constexpr int kText = 1017;
+    static constexpr int kLabel = 1018;
+
+    StartTimeDialog(std::uint32_t& requestedMark, std::uint32_t& markYear, datahandling::StationEntry& station,
+                    const sys::Clock& clock = sys::systemClock());
+
+    void onInit() override;
+    void onCommand(int id, ui::Notify notify) override;
+
+private:
+    std::uint32_t& requestedMark_;
+    std::uint32_t& markYear_;
+    datahandling::StationEntry& station_;
+    const sys::Clock& clock_;
+    bool intervalMode_ = false;
+};
+
+}  // namespace query
