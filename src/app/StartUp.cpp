@@ -20,7 +20,7 @@ Application::~Application() {
     panel_.reset();  // before the main window it belongs to
 }
 
-bool Application::start() {
+bool Application::start(Mode mode) {
     datahandling::buildMeasurandTable();
     loop_.open(main_);
     if (loop_.menuBar(main_.window()) != kMainMenu) {
@@ -34,7 +34,12 @@ bool Application::start() {
     loadSettings(ctx_.paths, ctx_.settings);
 
     CommandEnv env{ctx_, main_};
-    if (ctx_.settings.startInQuery != 1) {
+    if (mode == Mode::QuickQueryFirst) {
+        ctx_.settings.currentUser = 0;
+        commands_.run(cmd::QuickQuery, env);
+        panel_.emplace(ctx_.settings.loggerModel);
+        loop_.open(*panel_, main_.window());
+    } else if (ctx_.settings.startInQuery != 1) {
         PasswordDialog password(ctx_.settings);
         main_.runModal(password);
         commands_.runFileReminder(env);

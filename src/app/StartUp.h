@@ -37,7 +37,10 @@ public:
 
     // Everything up to the message loop. False: the main window could not get
     // its menu bar ("SHCreateMenuBar Failed" was shown) and the program ends.
-    bool start();
+    // QuickQueryFirst (stavrix --demo): the quick query at once, as in query mode
+    // but in a normal window; the start panel follows when it is closed.
+    enum class Mode { AsSet, QuickQueryFirst };
+    bool start(Mode mode = Mode::AsSet);
     // The message loop until the exit command, then the clean-up; the exit code.
     int run();
 
