@@ -9,9 +9,13 @@ namespace comm {
 
 using namespace std::chrono_literals;
 
+namespace {
+constexpr int kQuietMs = 20;
+}
+
 CommLink::CommLink(ui::Poster& poster, std::unique_ptr<serial::Port> port)
     : poster_(poster), port_(port ? std::move(port) : std::make_unique<serial::Port>()),
-      delay_(realDelay()) {
+      delay_(realDelay()), readBuffer_(std::make_unique<std::uint8_t[]>(kReadBlock)) {
     auto memory = std::make_shared<std::atomic<std::uint32_t>>(0);
     lineModeMemory_ = {[memory] { return memory->load(); }, [memory](std::uint32_t v) { *memory = v; }};
 }
@@ -117,14 +121,17 @@ void CommLink::takeForeground() {
 }
 
 void CommLink::notify(int code, std::int64_t number, std::u16string text) {
+    showProgress();
     poster_.post(ownerWindow.load(), code, ui::Payload{number, std::move(text)});
 }
 
 void CommLink::messageBox(std::u16string text) {
+    showProgress();
     poster_.postMessageBox(ownerWindow.load(), std::move(text), {}, ui::Icon::Stop);
 }
 
 void CommLink::showLine(std::u16string text) {
+    showProgress();
     poster_.postSetText(ownerWindow.load(), kLineDisplay, std::move(text));
 }
 
@@ -139,8 +146,14 @@ void CommLink::receiveThread(std::stop_token stop) {
         }
     }
     while (!stop.stop_requested()) {
-        const unsigned ev = port_->wait();
+        // Data for the file are gathered while bytes keep coming, and written
+        // once the line falls quiet for a moment (or enough are together).
+        const unsigned ev = port_->wait(dataFile_.hasPending() ? kQuietMs : -1);
         if (stop.stop_requested()) break;
+        if (ev == 0) {
+            dataFile_.flush();
+            continue;
+        }
         if (ev & serial::kEventCts) {
             // Bytes that came with this event are read at the next one.
             if (!ctsAnnounced) {
@@ -172,15 +185,14 @@ void CommLink::announceLogger() {
     notify(LINK_AUTOSTART);
 }
 
+// Reads what the port holds, one system call for as many bytes as there are,
+// and hands them to the byte handling, until the port has no more.
 void CommLink::readAvailable() {
-    std::uint8_t buffer[4096];
     for (;;) {
-        long n = port_->read(buffer, sizeof buffer);
-        if (n <= 0) break;
-        handleBytes(buffer, static_cast<std::size_t>(n));
-        dataFile_.flush();
+        const long n = port_->read(readBuffer_.get(), kReadBlock);
+        if (n <= 0) break;  // nothing more there (or the line is gone)
+        handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
         bytesReceived_ += static_cast<std::uint64_t>(n);
-        if (static_cast<std::size_t>(n) < sizeof buffer) break;
     }
 }
 

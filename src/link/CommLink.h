@@ -112,7 +112,7 @@ public:
     // ---- For tests and the benchmark ----------------------------------------
     serial::Port& port() { return *port_; }
     std::uint32_t lineMode() const { return port_->lineMode(); }
-    // Bytes read from the port and handled (and written) since the link was made.
+    // Bytes read from the port and handled since the link was made.
     std::uint64_t bytesReceived() const { return bytesReceived_.load(); }
     // Port events the receive thread has finished handling.
     std::uint64_t eventsHandled() const { return eventsHandled_.load(); }
@@ -139,6 +139,12 @@ private:
     void onRawData(std::string_view line);
     void login(std::string_view line, std::size_t identFrom);
     void endConversation(const char16_t* message);
+    std::uint32_t addToByteCount(std::size_t bytes);
+    void showProgress();
+    // Data-file bytes of the current batch, handed to the file in one go.
+    void toFile(std::string_view bytes);
+    void handOverFile();
+    void closeFile();
     // Posting.
     void notify(int code, std::int64_t number = 0, std::u16string text = {});
     void messageBox(std::u16string text);
@@ -167,6 +173,10 @@ private:
     std::string identText_;
 
     DataFile dataFile_;
+    std::string fileBytes_;  // receive thread only
+    std::uint32_t progressDue_ = 0;  // a progress text not yet posted (receive thread only)
+    static constexpr std::size_t kReadBlock = 64 * 1024;
+    std::unique_ptr<std::uint8_t[]> readBuffer_;
     std::atomic<std::uint64_t> bytesReceived_{0};
     std::atomic<std::uint64_t> eventsHandled_{0};
 };

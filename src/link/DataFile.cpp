@@ -53,6 +53,11 @@ bool DataFile::close() {
     return true;
 }
 
+bool DataFile::hasPending() const {
+    std::lock_guard lock(mutex_);
+    return !pending_.empty();
+}
+
 bool DataFile::isOpen() const {
     std::lock_guard lock(mutex_);
     return fd_ >= 0;

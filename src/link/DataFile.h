@@ -1,8 +1,9 @@
 #pragma once
 // The data file of a transfer: created by the owner, written by the receive
 // thread byte for byte, closed by whichever side ends the transfer. Writes are
-// gathered and handed to the system whenever the line falls quiet, so a fast
-// transfer does not cost a system call a line; closing makes the file durable.
+// gathered (up to 64 KiB) and handed to the system when the receive thread finds
+// the line quiet, so a fast transfer does not cost a system call a line; closing
+// makes the file durable.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     // Flushes, syncs and closes; false if nothing was open.
     bool close();
     bool isOpen() const;
+    // Bytes gathered and not yet handed to the system.
+    bool hasPending() const;
 
 private:
     void flushLocked();

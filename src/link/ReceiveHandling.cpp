@@ -2,7 +2,10 @@
 // linkState: the key-word tables of the modem, the login and the answers, the
 // raw data transfer and the end of a transfer.
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "link/CommLink.h"
 #include "params/protocol/Charset.h"
@@ -14,40 +17,84 @@ namespace {
 // Compares the leading characters of the line with the key word; a shorter line
 // does not match.
 bool startsWith(std::string_view line, std::string_view word) {
-    return line.substr(0, word.size()) == word;
+    return line.size() >= word.size() && line[0] == word[0] && line.compare(0, word.size(), word) == 0;
 }
 
 std::u16string local(std::string_view bytes) { return params::loggerBytesToLocal(std::string(bytes)); }
 
 }  // namespace
 
+void CommLink::toFile(std::string_view bytes) { fileBytes_.append(bytes); }
+
+void CommLink::handOverFile() {
+    if (fileBytes_.empty()) return;
+    dataFile_.append(fileBytes_);
+    fileBytes_.clear();
+}
+
+void CommLink::closeFile() {
+    handOverFile();
+    dataFile_.close();
+}
+
+namespace {
+
+// The states in which bytes are taken, and the bytes that are not simply
+// appended in them (NUL, EOT, LF, CR).
+constexpr std::uint32_t kTakingStates = (1u << ModemInit) | (1u << Dialling) | (1u << Connected) |
+                                        (1u << LoginSent) | (1u << Answer) | (1u << RawData) | (1u << ParamAnswer);
+constexpr bool taking(std::uint32_t state) { return state < 32 && ((kTakingStates >> state) & 1u); }
+constexpr bool special(std::uint8_t b) { return b == 0 || b == 4 || b == '\n' || b == '\r'; }
+
+// How many bytes from `p` on are ordinary (none of NUL, EOT, LF, CR): sixteen
+// at a time while possible.
+std::size_t ordinaryRun(const std::uint8_t* p, std::size_t n) {
+    typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Bytes16 v;
+        std::memcpy(&v, p + i, 16);
+        const Bytes16 hit = (v == 0) | (v == 4) | (v == '\n') | (v == '\r');
+        std::uint64_t half[2];
+        std::memcpy(half, &hit, 16);
+        if (half[0] | half[1]) break;
+    }
+    while (i < n && !special(p[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
 void CommLink::handleBytes(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
+    // The state only changes at a line's end or an EOT (by this thread), or while
+    // the logger is silent (by the owner); it is looked at again after each.
+    std::size_t i = 0;
+    while (i < size) {
         if (resetRequested_.load(std::memory_order_relaxed) && resetRequested_.exchange(false))
             receiveIndex_ = 0;
-        const std::uint8_t b = data[i];
-        const std::uint32_t state = linkState.load();
-        switch (state) {
-            case ModemInit:
-            case Dialling:
-            case Connected:
-            case LoginSent:
-                if (b == 0 || b == '\n') break;
-                if (b == '\r') completeLine(state);
-                else append(b, state);  // an EOT too
-                break;
-            case Answer:
-            case ParamAnswer:
-            case RawData:
-                if (b == 0 || b == '\n') break;
-                if (b == 4) endOfTransfer(state);
-                else if (b == '\r') completeLine(state);
-                else append(b, state);
-                break;
-            default:
-                break;  // Idle and every other value: discarded
+        const std::uint32_t state = linkState.load(std::memory_order_relaxed);
+        // The ordinary bytes up to the next special one are appended in order.
+        std::size_t run = ordinaryRun(data + i, size - i);
+        if (taking(state)) {  // in Idle and every other state they are discarded
+            std::size_t fits = std::min(run, kLineCapacity - receiveIndex_);
+            std::memcpy(receiveLine_ + receiveIndex_, data + i, fits);
+            receiveIndex_ += fits;
+            for (std::size_t k = fits; k < run; ++k) append(data[i + k], state);  // the line is full
         }
+        i += run;
+        if (i == size) break;
+        const std::uint8_t b = data[i++];
+        if (!taking(state)) continue;
+        if (b == '\r') {
+            completeLine(state);
+        } else if (b == 4) {
+            if (state == Answer || state == RawData || state == ParamAnswer) endOfTransfer(state);
+            else append(b, state);  // before the answer an EOT is text
+        }
+        // NUL and LF are dropped in every state.
     }
+    handOverFile();  // once a batch, not once a line
+    showProgress();
 }
 
 void CommLink::append(std::uint8_t byte, std::uint32_t state) {
@@ -55,8 +102,8 @@ void CommLink::append(std::uint8_t byte, std::uint32_t state) {
         receiveLine_[receiveIndex_++] = byte;
     } else if (state == RawData) {
         // An over-long raw line goes to the file unchanged, piece by piece.
-        dataFile_.append({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});
-        byteCount += static_cast<std::uint32_t>(receiveIndex_);
+        toFile({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});
+        addToByteCount(receiveIndex_);
         receiveIndex_ = 0;
         receiveLine_[receiveIndex_++] = byte;
     }
@@ -163,7 +210,7 @@ void CommLink::onLoginSent(std::string_view line) {
 
 void CommLink::onAnswer(std::string_view line) {
     if (startsWith(line, "logoff")) {
-        dataFile_.close();
+        closeFile();
         notify(LINK_END);  // the state stays Answer
     } else if (startsWith(line, "NO CARRIER")) {
         endConversation(u"Kein Empfang!");
@@ -175,7 +222,7 @@ void CommLink::onAnswer(std::string_view line) {
         poster_.postAddItem(ownerWindow.load(), kAnswerList, text);
         if (echoLines) notify(LINK_LINE, 0, std::move(text));
         receiveLine_[line.size()] = '\r';  // the raw line keeps its CR
-        dataFile_.append({line.data(), line.size() + 1});
+        toFile({line.data(), line.size() + 1});
     }
 }
 
@@ -200,22 +247,49 @@ void CommLink::onRawData(std::string_view line) {
         return;
     }
     receiveLine_[line.size()] = '\r';
-    const std::uint32_t count = byteCount += static_cast<std::uint32_t>(line.size() + 1);
-    if (count > byteCountShown + 100) {
-        byteCountShown = count;
-        showLine(u"Daten \u00fcbertragen: " + sys::fromBytes(std::to_string(count)) + u" Byte");
+    const std::uint32_t count = addToByteCount(line.size() + 1);
+    if (count > byteCountShown.load(std::memory_order_relaxed) + 100) {
+        byteCountShown.store(count, std::memory_order_relaxed);
+        progressDue_ = count;  // shown before anything else is posted, at the latest after the batch
     }
-    dataFile_.append({line.data(), line.size() + 1});
+    toFile({line.data(), line.size() + 1});
+}
+
+// Only the receive thread changes the count during a transfer.
+std::uint32_t CommLink::addToByteCount(std::size_t bytes) {
+    const std::uint32_t count = byteCount.load(std::memory_order_relaxed) + static_cast<std::uint32_t>(bytes);
+    byteCount.store(count, std::memory_order_relaxed);
+    return count;
+}
+
+// Of several progress points in one batch of bytes only the last is shown: the
+// display would show each of the others only for a moment.
+void CommLink::showProgress() {
+    if (progressDue_ == 0) return;
+    std::uint32_t count = std::exchange(progressDue_, 0);
+    static constexpr char16_t kText[] = u"Daten \u00fcbertragen: ";
+    char16_t digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + count % 10);
+        count /= 10;
+    } while (count);
+    std::u16string text;
+    text.reserve(std::size(kText) + 16);
+    text.append(kText, std::size(kText) - 1);
+    while (n) text += digits[--n];
+    text += u" Byte";
+    poster_.postSetText(ownerWindow.load(), kLineDisplay, std::move(text));
 }
 
 void CommLink::endOfTransfer(std::uint32_t state) {
     if (state == RawData) {
         // The file ends with the partial line before the EOT and the EOT itself.
         receiveLine_[receiveIndex_] = 4;
-        dataFile_.append({reinterpret_cast<const char*>(receiveLine_), receiveIndex_ + 1});
+        toFile({reinterpret_cast<const char*>(receiveLine_), receiveIndex_ + 1});
     }
     receiveIndex_ = 0;
-    if (state != ParamAnswer) dataFile_.close();
+    if (state != ParamAnswer) closeFile();
     byteCount = 0;
     byteCountShown = 0;
     notify(LINK_END, 0);
@@ -226,13 +300,13 @@ void CommLink::lineLost() {
     const bool talking = (state >= ModemInit && state <= Answer) || state == RawData || state == ParamAnswer;
     if (!talking) return;
     if ((state == RawData || state == Answer) && receiveIndex_ > 0)
-        dataFile_.append({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});  // every byte that came
+        toFile({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});  // every byte that came
     endConversation(u"Kein Empfang!");
 }
 
 void CommLink::endConversation(const char16_t* message) {
     receiveIndex_ = 0;
-    dataFile_.close();
+    closeFile();
     linkState = Idle;
     byteCount = 0;
     byteCountShown = 0;

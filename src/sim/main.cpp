@@ -1,6 +1,112 @@
-// stavrix-sim: the logger simulator (filled in with the simulator itself).
+// stavrix-sim: the logger simulator. Serves a new pseudo-terminal (its path is
+// the first line on stdout) or the given device until it is ended.
+
+#include <csignal>
 #include <cstdio>
-int main() {
-    std::fprintf(stderr, "stavrix-sim: noch nicht verfügbar\n");
-    return 1;
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/sys/LocalText.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+const char* kUsage =
+    "Aufruf: stavrix-sim [--model RM-7|GW-5x|HV-5x|GW-8] [--owner CODE] [--number NR]\n"
+    "                    [--name NAME] [--user U --password P] [--modem]\n"
+    "                    [--dial connect|busy|nocarrier|nodialtone] [--connect-delay MS]\n"
+    "                    [--seed N] [--days N] [--interval MINUTEN] [--device PFAD]\n"
+    "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
+    "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
+    "oder an dem mit --device genannten Gerät, bis das Programm beendet wird.\n";
+
+bool number(const std::string& text, unsigned long long& out) {
+    char* end = nullptr;
+    out = std::strtoull(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::SimOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--modem") {
+            options.modem = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "Unbekannte Option oder fehlender Wert: " << a << "\n" << kUsage;
+            return 2;
+        }
+        const std::string v = argv[++i];
+        unsigned long long n = 0;
+        auto bad = [&] {
+            std::cerr << "Ungültiger Wert für " << a << ": " << v << "\n";
+            return 2;
+        };
+        if (a == "--model") {
+            auto m = params::modelByName(v);
+            if (!m) return bad();
+            options.logger.model = *m;
+        } else if (a == "--owner") {
+            options.logger.owner = sim::loggerText(sys::fromUtf8(v));
+        } else if (a == "--number") {
+            options.logger.number = sim::loggerText(sys::fromUtf8(v));
+        } else if (a == "--name") {
+            options.logger.stationName = sys::fromUtf8(v);
+        } else if (a == "--user") {
+            options.logger.user = sys::fromUtf8(v);
+        } else if (a == "--password") {
+            options.logger.password = sys::fromUtf8(v);
+        } else if (a == "--seed") {
+            if (!number(v, n)) return bad();
+            options.logger.seed = n;
+        } else if (a == "--days") {
+            if (!number(v, n) || n > 3660) return bad();
+            options.logger.days = static_cast<unsigned>(n);
+        } else if (a == "--interval") {
+            if (!number(v, n) || n == 0 || n > 1440) return bad();
+            options.logger.intervalMinutes = static_cast<unsigned>(n);
+        } else if (a == "--connect-delay") {
+            if (!number(v, n) || n > 600000) return bad();
+            options.connectDelay = std::chrono::milliseconds(n);
+        } else if (a == "--dial") {
+            if (v == "connect") options.dialResult = sim::DialResult::Connect;
+            else if (v == "busy") options.dialResult = sim::DialResult::Busy;
+            else if (v == "nocarrier") options.dialResult = sim::DialResult::NoCarrier;
+            else if (v == "nodialtone") options.dialResult = sim::DialResult::NoDialtone;
+            else return bad();
+        } else if (a == "--device") {
+            options.device = v;
+        } else {
+            std::cerr << "Unbekannte Option: " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    // Ended by SIGINT or SIGTERM: wait for them here instead of dying on them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    sim::Simulator simulator(std::move(options));
+    std::string error;
+    if (!simulator.start(&error)) {
+        std::cerr << "stavrix-sim: " << error << "\n";
+        return 1;
+    }
+    std::cout << simulator.path() << std::endl;
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    simulator.stop();
+    return 0;
 }

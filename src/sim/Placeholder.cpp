@@ -1,2 +1,0 @@
-// Keeps the simulator library non-empty until the simulator lands.
-namespace sim { int placeholder() { return 0; } }
