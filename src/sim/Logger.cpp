@@ -1,8 +1,12 @@
 #include "sim/Logger.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "params/protocol/Charset.h"
+#include "params/protocol/ParamTime.h"
 #include "sim/ParamStore.h"
 
 namespace sim {
@@ -12,30 +16,20 @@ constexpr char kEot = '\x04';
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// Logger seconds of a calendar time (days since 1601 as the parameter protocol
+// counts them, moved to 1970).
 std::int64_t secondsOf(const sys::SystemTime& t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    return static_cast<std::int64_t>(timegm(&tm));
+    constexpr double kDays1601To1970 = 134774.0;
+    return std::llround((params::systemTimeToDays(t) - kDays1601To1970) * 86400.0);
 }
 
 // "dd.mm.yyyy" and "hh:mm:ss" to logger seconds; -1 when unreadable.
 std::int64_t parseDateTime(std::string_view date, std::string_view time) {
-    sys::SystemTime t;
     unsigned d = 0, mo = 0, y = 0, h = 0, mi = 0, s = 0;
     if (std::sscanf(std::string(date).c_str(), "%u.%u.%u", &d, &mo, &y) != 3) return -1;
     std::sscanf(std::string(time).c_str(), "%u:%u:%u", &h, &mi, &s);
-    t.year = static_cast<std::uint16_t>(y);
-    t.month = static_cast<std::uint16_t>(mo);
-    t.day = static_cast<std::uint16_t>(d);
-    t.hour = static_cast<std::uint16_t>(h);
-    t.minute = static_cast<std::uint16_t>(mi);
-    t.second = static_cast<std::uint16_t>(s);
-    return secondsOf(t);
+    auto u16 = [](unsigned v) { return static_cast<std::uint16_t>(v); };
+    return secondsOf(sys::SystemTime{u16(y), u16(mo), 0, u16(d), u16(h), u16(mi), u16(s), 0});
 }
 
 std::vector<std::string> splitSlash(std::string_view s) {

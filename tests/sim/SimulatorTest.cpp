@@ -16,13 +16,8 @@ namespace {
 using namespace sim;
 using namespace std::chrono_literals;
 
-sys::SystemTime at(int y, int mo, int d, int h, int mi) {
-    sys::SystemTime t;
-    t.year = static_cast<std::uint16_t>(y), t.month = static_cast<std::uint16_t>(mo);
-    t.day = static_cast<std::uint16_t>(d), t.hour = static_cast<std::uint16_t>(h);
-    t.minute = static_cast<std::uint16_t>(mi);
-    return t;
-}
+// 5 March 2024 14:30, a Tuesday.
+constexpr sys::SystemTime kTuesday{2024, 3, 2, 5, 14, 30, 0, 0};
 
 int decode(std::string_view digits) {
     long long v = 0, span = 1;
@@ -56,7 +51,7 @@ protected:
         o.clock = &clock;
         return o;
     }
-    sys::FixedClock clock{at(2024, 3, 5, 14, 30), {}};
+    sys::FixedClock clock{kTuesday, {}};
 };
 
 TEST(CompactNumber, DigitsAndBias) {
@@ -125,7 +120,10 @@ TEST_F(LoggerTest, RawDataBlocksInTheExactFormat) {
     EXPECT_NE(seeded.receive("Send/TP\r"), answer);
     // Since the last transfer nothing new was measured.
     EXPECT_EQ(logger.receive("Send/TP\r"), "\x04");
-    clock.set(at(2024, 3, 5, 16, 0));
+    sys::SystemTime later = kTuesday;
+    later.hour = 16;
+    later.minute = 0;
+    clock.set(later);
     EXPECT_EQ(lines(logger.receive("Send/TP\r")).size(), 4u + 2u + 1u);  // 15:00 and 16:00
 }
 
@@ -283,7 +281,7 @@ protected:
         });
         return got;
     }
-    sys::FixedClock clock{at(2024, 3, 5, 14, 30), {}};
+    sys::FixedClock clock{kTuesday, {}};
     std::unique_ptr<Simulator> simulator;
     serial::Port port;
 };
