@@ -235,7 +235,7 @@ inline char* writeDigitPair(char* p, std::uint32_t v) {
     if (scaled <= -1000000000 || scaled >= 1000000000) [[unlikely]]
         return writeLargeScaledValue(p, scaled, decimals, sep);
     constexpr int kWidth[4] = {5, 4, 3, 2};
-    char buf[32];
+    char buf[40];  // digits end at 24; the fixed-size copy may read 16 bytes from 8 on
     std::memcpy(buf + 8, "                ", 16);
     char* const end = buf + 24;
     char* q = end;
