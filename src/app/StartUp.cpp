@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "app/Link.h"
 #include "app/PasswordDialog.h"
 #include "app/Settings.h"
@@ -32,6 +35,13 @@ bool Application::start(Mode mode) {
     loop_.showInputPanel(false);
     createFolders(ctx_.paths);  // whatever then fails to open says so itself
     loadSettings(ctx_.paths, ctx_.settings);
+    // loggerModel doubles as the receive thread's line-mode memory: the thread
+    // reads and rewrites it through atomic_ref so the two threads never tear it.
+    link_->setLineModeMemory(
+        {[this] { return std::atomic_ref<std::uint32_t>(ctx_.settings.loggerModel).load(); },
+         [this](std::uint32_t mode) {
+             std::atomic_ref<std::uint32_t>(ctx_.settings.loggerModel).store(mode);
+         }});
 
     CommandEnv env{ctx_, main_};
     if (mode == Mode::QuickQueryFirst) {
