@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "datahandling/ExportFileCommand.h"
+#include "datahandling/GraphDialog.h"
 #include "datahandling/StationEditorDialog.h"
 #include "datahandling/StationSelectDialog.h"
 #include "link/CommLink.h"
@@ -44,6 +46,7 @@ void selectStation(CommandEnv& env) {
     datahandling::StationSelectDialog dlg(env.ctx, [](AppContext& ctx, ui::Dialog& owner) {
         if (!ctx.link) return;
         query::StationDataDialog data(ctx, *ctx.link);
+        data.setGraphOpener(datahandling::showGraph);
         owner.runModal(data);
     });
     env.window.runModal(dlg);
@@ -52,6 +55,7 @@ void selectStation(CommandEnv& env) {
 void quickQuery(CommandEnv& env) {
     if (!env.ctx.link) return;
     query::QuickQueryDialog dlg(env.ctx, *env.ctx.link);
+    dlg.setGraphOpener(datahandling::showGraph);
     env.window.runModal(dlg);
 }
 
@@ -60,6 +64,7 @@ void quickQuery(CommandEnv& env) {
 void installFeatureCommands(CommandTable& table) {
     table.add(cmd::Stations, selectStation);
     table.add(cmd::QuickQuery, quickQuery);
+    table.add(cmd::Export, [](CommandEnv& env) { datahandling::exportDataFile(env.ctx, env.window); });
     // Converts the older station directory first.
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
 }

@@ -1,5 +1,8 @@
 #include "platform/qt/QtPainter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPolygon>
 
 #include "platform/qt/Text.h"
@@ -17,14 +20,39 @@ QtPainter::QtPainter(QPainter& p) : p_(p) {
 
 void QtPainter::setPen(ui::Colour colour, int width) {
     pen_.setColor(toQColor(colour));
-    pen_.setWidth(width < 1 ? 1 : width);
+    width_ = width < 1 ? 1 : width;
+    pen_.setWidth(width_);
 }
 
+// Crisp at any scale: where one design pixel is k device pixels (the window's
+// scale times the screen's pixel ratio, e.g. 2 x 1.5), the pen covers a whole
+// number of device pixels and every point is moved to the device pixel grid, so
+// a straight line fills whole pixels instead of smearing over two half ones.
 void QtPainter::polyline(std::span<const ui::Point> points) {
-    QPolygon poly;
+    const QTransform t = p_.worldTransform();
+    const qreal dpr = p_.device() ? p_.device()->devicePixelRatio() : 1.0;
+    const qreal kx = t.m11() * dpr, ky = t.m22() * dpr;
+    if (t.type() > QTransform::TxScale || kx <= 0 || ky <= 0) {
+        QPolygon poly;
+        poly.reserve(static_cast<int>(points.size()));
+        for (const auto& pt : points) poly << QPoint(pt.x, pt.y);
+        p_.setPen(pen_);
+        p_.drawPolyline(poly);
+        return;
+    }
+    const qreal k = std::min(kx, ky);
+    const int devicePixels = std::max(1, qRound(width_ * k));
+    const qreal centre = devicePixels % 2 ? 0.5 : 0.0;  // odd widths centre on a pixel
+    auto snap = [&](int logical, qreal scale, qreal shift) {
+        const qreal device = std::round((logical * scale + shift) * dpr) + centre;
+        return (device / dpr - shift) / scale;
+    };
+    QPolygonF poly;
     poly.reserve(static_cast<int>(points.size()));
-    for (const auto& pt : points) poly << QPoint(pt.x, pt.y);
-    p_.setPen(pen_);
+    for (const auto& pt : points) poly << QPointF(snap(pt.x, t.m11(), t.dx()), snap(pt.y, t.m22(), t.dy()));
+    QPen pen = pen_;
+    pen.setWidthF(devicePixels / k);
+    p_.setPen(pen);
     p_.drawPolyline(poly);
 }
 

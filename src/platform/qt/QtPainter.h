@@ -22,6 +22,7 @@ public:
 private:
     QPainter& p_;
     QPen pen_;
+    int width_ = 1;
     QColor textColour_{Qt::black};
 };
 

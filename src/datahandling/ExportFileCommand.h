@@ -1,0 +1,21 @@
+#pragma once
+// Menu command "Datenfile exportieren..." (40031): the user picks a raw data file
+// ("Wähle DatenFile", starting in the base data folder), then the table file to
+// write ("Wähle Solvadin File", starting in the Export folder with the raw file's
+// name), and the export table is written from the one into the other, exactly as
+// `stavrix-cli export` writes it. Cancelling either dialog does nothing. Failures
+// and the warnings of the export ("Head not complete: ...") are shown in boxes.
+// The raw file is never overwritten by its own export.
+
+#include "app/AppContext.h"
+#include "platform/ui/Dialog.h"
+
+namespace datahandling {
+
+void exportDataFile(app::AppContext& ctx, ui::Dialog& owner);
+
+// The requests of the two file dialogs.
+ui::FileRequest rawFileRequest(const app::AppPaths& paths);
+ui::FileRequest tableFileRequest(const app::AppPaths& paths, const std::filesystem::path& rawFile);
+
+}  // namespace datahandling

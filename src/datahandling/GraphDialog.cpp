@@ -1,0 +1,190 @@
+#include "datahandling/GraphDialog.h"
+
+#include <memory>
+
+#include "datahandling/SampleRawData.h"
+#include "datahandling/TableDialog.h"
+#include "datahandling/ViewerTexts.h"
+#include "link/CommLink.h"
+#include "platform/ui/Preview.h"
+
+namespace datahandling {
+namespace {
+
+// The repainted rectangle (0, 0)-(235, 237): taps there move the cursor.
+constexpr int kDrawingRight = 235;
+constexpr int kDrawingBottom = 237;
+
+}  // namespace
+
+GraphDialog::GraphDialog(app::AppContext& ctx, int channel)
+    : Dialog(107),
+      ctx_(ctx),
+      path_(ctx.paths.resolve(sys::readField(ctx.currentStation.rawDataPath))),
+      channel_(channel) {}
+
+GraphDialog::~GraphDialog() = default;
+
+void GraphDialog::onInit() {
+    model_ = std::make_unique<GraphModel>();
+    setCursor(ui::Cursor::Wait);
+    const GraphOpenStatus status = model_->open(path_.string(), channel_);
+    setCursor(ui::Cursor::Arrow);
+    if (status != GraphOpenStatus::Ok) {
+        fail(GraphModel::statusText(status));
+        return;
+    }
+    model_->copyDefinitionsTo(ctx_.currentStation.channels);
+    points_.reserve(kGraphStoreSize);
+
+    const GraphModel& m = *model_;
+    setScrollRange(kScroll, 0, m.scrollMax(), m.scrollPage());
+    setScrollPos(kScroll, 0);
+    showChannel();
+    for (const auto& text : m.messages()) message(text);
+}
+
+void GraphDialog::fail(std::u16string_view text) {
+    message(std::u16string(text));
+    close();
+}
+
+void GraphDialog::close() {
+    if (model_) channel_ = model_->currentChannel();
+    model_.reset();  // the record store goes with the dialog
+    points_ = {};
+    end(kClose);
+}
+
+// Buttons, check box and title of the channel in focus.
+void GraphDialog::showChannel() {
+    const GraphModel& m = *model_;
+    show(kPrevious, m.canGoBack());
+    show(kNext, m.canGoForward());
+    setCheck(kShown, m.shown());
+    setText(kTitle, m.titleText());
+}
+
+void GraphDialog::afterChannelStep(ChannelStep step) {
+    switch (step) {
+        case ChannelStep::AtFirst:
+            message(std::u16string(kFirstChannelText), std::u16string(kInfoCaption), ui::Icon::None);
+            return;
+        case ChannelStep::AtLast:
+            message(std::u16string(kLastChannelText), std::u16string(kInfoCaption), ui::Icon::None);
+            return;
+        case ChannelStep::Moved:
+            break;
+    }
+    showChannel();
+    invalidate();
+    if (!model_->currentHasData()) message(std::u16string(kNoChannelDataText));
+}
+
+void GraphDialog::onCommand(int id, ui::Notify notify) {
+    if (notify != ui::Notify::Clicked) return;
+    if (id == kClose) {
+        close();
+        return;
+    }
+    if (!model_) return;
+    switch (id) {
+        case kPrevious: afterChannelStep(model_->previousChannel()); break;
+        case kNext: afterChannelStep(model_->nextChannel()); break;
+        case kShown:
+            model_->setShown(checked(kShown));
+            invalidate();
+            break;
+        case kList:
+            if (!model_->currentHasData()) {
+                message(std::u16string(kNoChannelDataText));
+                break;
+            }
+            {
+                TableDialog table(path_, model_->selection());
+                runModal(table);
+            }
+            break;
+        default: break;
+    }
+}
+
+bool GraphDialog::queryRunning() const { return ctx_.link && ctx_.link->linkState.load() != comm::Idle; }
+
+void GraphDialog::onScroll(int id, ui::ScrollCode code, int pos) {
+    if (id != kScroll || !model_ || queryRunning()) return;
+    switch (code) {
+        case ui::ScrollCode::LineUp:
+        case ui::ScrollCode::Top: model_->moveCursor(CursorStep::StepBack); break;
+        case ui::ScrollCode::LineDown:
+        case ui::ScrollCode::Bottom: model_->moveCursor(CursorStep::StepForward); break;
+        case ui::ScrollCode::PageUp: model_->moveCursor(CursorStep::PageBack); break;
+        case ui::ScrollCode::PageDown: model_->moveCursor(CursorStep::PageForward); break;
+        case ui::ScrollCode::Thumb: model_->jumpCursor(pos); break;
+    }
+    cursorMoved();
+}
+
+void GraphDialog::onTap(int x, int y) {
+    if (!model_ || queryRunning() || x < 0 || y < 0 || x > kDrawingRight || y > kDrawingBottom) return;
+    model_->moveCursor(GraphModel::tapStep(x, y));
+    cursorMoved();
+}
+
+void GraphDialog::cursorMoved() {
+    setScrollPos(kScroll, model_->cursor());
+    invalidate();
+}
+
+void GraphDialog::onPaint(ui::Painter& painter) {
+    if (!model_) return;
+    GraphModel& m = *model_;
+    for (int c : m.channelsToDraw()) {
+        auto curve = m.channelPoints(c);
+        if (curve.empty()) continue;
+        points_.clear();
+        for (const GraphPoint& p : curve) points_.push_back({p.x, p.y});
+        painter.setPen(m.colour(c, ctx_.settings.lineColours), 1);
+        painter.polyline(points_);
+    }
+    painter.setPen(ui::rgb(0, 0, 0), 1);
+    painter.line({m.cursorX(), kGraphTop}, {m.cursorX(), kGraphBottom});
+
+    painter.setFont(textFont());
+    painter.setTextColour(m.colour(m.currentChannel(), ctx_.settings.lineColours));
+    painter.text(5, 18, m.topText());
+    painter.text(2, 223, m.bottomText());
+}
+
+void showGraph(app::AppContext& ctx, ui::Dialog& owner, int channel) {
+    GraphDialog graph(ctx, channel);
+    owner.runModal(graph);
+}
+
+// ---- Preview for `stavrix --render 107`: the sample week, level in focus.
+namespace {
+
+class GraphPreview : public GraphDialog {
+public:
+    GraphPreview() : GraphPreview(sampleContext()) {}
+    void onInit() override {
+        GraphDialog::onInit();
+        removeSample(ctx_);
+        // Water temperature drawn beside the level, the cursor on the flood wave.
+        onCommand(kNext, ui::Notify::Clicked);
+        setCheck(kShown, true);
+        onCommand(kShown, ui::Notify::Clicked);
+        onCommand(kPrevious, ui::Notify::Clicked);
+        onScroll(kScroll, ui::ScrollCode::Thumb, 3 * 96 + 8);
+    }
+
+private:
+    explicit GraphPreview(app::AppContext& ctx) : GraphDialog(ctx, 0), ctx_(ctx) {}
+    app::AppContext& ctx_;
+};
+
+const ui::Preview kPreview{107, [] { return std::make_unique<GraphPreview>(); }};
+
+}  // namespace
+
+}  // namespace datahandling

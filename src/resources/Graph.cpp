@@ -1,0 +1,22 @@
+// Graph (107): the curves of a raw data file. The drawing fills the upper part
+// (0, 0)-(235, 237) and is painted by the dialog; over it only the title field
+// (1030). Below: the scroll bar (1047) that moves the cursor, then "<--" (1048),
+// "-->" (1049), the check box (1050) that keeps the channel drawn beside the one
+// in focus, "Liste" (1051) and "Beenden" (2).
+
+#include "resources/Resources.h"
+
+namespace {
+using namespace ui::tpl;
+
+const res::Dialog kGraph{107, u"Graphik", {0, 0, 240, 284}, {
+    text(1030, {}, {2, 1, 236, 15}),
+    scrollBar(1047, {0, 240, 240, 14}),
+    button(1048, u"<--", {2, 258, 30, 22}),
+    button(1049, u"-->", {34, 258, 30, 22}),
+    check(1050, u"anzeigen", {68, 260, 70, 18}),
+    button(1051, u"Liste", {140, 258, 44, 22}),
+    button(2, u"Beenden", {186, 258, 52, 22}),
+}};
+
+}  // namespace
