@@ -73,6 +73,59 @@ struct ClockTexts {
 };
 static constexpr ClockTexts kClockTexts{};
 
+// Value texts of each channel by raw value, made on first use. A logger's values
+// change slowly, so nearly every value of a long export is a copy of a text made
+// before. The texts of a channel are dropped when its format changes.
+class ValueTextCache {
+public:
+    // Called whenever a header or channel line may have changed a channel's format.
+    void setFormat(int channel, const ValueFormat& f) {
+        Texts& t = texts_[channel];
+        if (t.format == f) return;
+        t.format = f;
+        t.length.clear();
+        t.text.clear();
+    }
+
+    [[gnu::always_inline]] char* write(char* p, int channel, int raw) {
+        const auto index = static_cast<std::size_t>(raw - kLowest);
+        Texts& t = texts_[channel];
+        if (index >= t.length.size() || t.length[index] == 0) [[unlikely]]
+            return make(p, t, index, raw);
+        std::memcpy(p, t.text[index].bytes, sizeof(Text));
+        return p + t.length[index];
+    }
+
+private:
+    // Raw values of two compact digits; bytes below 32 in damaged lines reach below
+    // the usual -25087.
+    static constexpr int kLowest = compact2(0, 0);
+    static constexpr std::size_t kCount = std::size_t(compact2(255, 255) - kLowest) + 1;
+    struct Text {
+        char bytes[16];
+    };
+    struct Texts {
+        ValueFormat format;
+        std::vector<std::uint8_t> length;  // 0: not made yet
+        std::vector<Text> text;
+    };
+    [[gnu::noinline]] char* make(char* p, Texts& t, std::size_t index, int raw) {
+        char buf[kMaxValueText];
+        char* end = writeValueText(buf, scaledValue(t.format, raw), t.format.decimals, '\t');
+        auto n = static_cast<std::size_t>(end - buf);
+        if (index >= kCount || n > sizeof(Text)) return std::copy(buf, end, p);
+        if (t.length.empty()) {
+            t.length.assign(kCount, 0);
+            t.text.resize(kCount);
+        }
+        std::memcpy(t.text[index].bytes, buf, n);
+        t.length[index] = static_cast<std::uint8_t>(n);
+        return std::copy(buf, end, p);
+    }
+
+    Texts texts_[kChannelCount];
+};
+
 // Turns raw lines into export lines, appending to `out`.
 class ExportFormatter {
 public:
@@ -105,6 +158,7 @@ private:
             h = &reader_.header();
         else
             warnings_.push_back(headNotCompleteMessage(line));
+        for (int i = 0; i < kChannelCount; ++i) values_.setFormat(i, reader_.valueFormat(i));
         out_.append("SOH\r\n");
         out_.append(h->typeCode);
         out_.append("\r\n");
@@ -122,6 +176,7 @@ private:
 
     void channel(std::string_view line) {
         int n = reader_.readChannelLine(line);
+        values_.setFormat(n - 1, reader_.valueFormat(n - 1));
         const ChannelInfo& ch = reader_.channel(n - 1);
         char buf[96];
         std::snprintf(buf, sizeof buf, "K\t%2d\t", n);
@@ -157,8 +212,7 @@ private:
         p = writeDate(p, line);
         *p++ = '\t';
         forEachGroup(line, [&](int i, int, int raw) {
-            const ValueFormat& f = reader_.valueFormat(i);
-            p = writeValueText(p, scaledValue(f, raw), f.decimals, '\t');
+            p = values_.write(p, i, raw);
         });
         *p++ = '\r';
         *p++ = '\n';
@@ -198,6 +252,7 @@ private:
     OutBuffer& out_;
     std::vector<sys::LocalText>& warnings_;
     RawDataReader reader_{ReaderUse::Listing};
+    ValueTextCache values_;
     int cacheYear_ = INT_MIN;
     std::int64_t cacheDay_ = -1;
     static constexpr std::size_t kDayLength = 11;  // "dd.mm.yyyy "

@@ -185,6 +185,7 @@ struct ValueFormat {
     bool addOffset = false;
     std::int64_t offset = 0;      // in units of 10^-decimals / divisor
     std::int64_t divisor = 1;     // > 1 when the offset is finer than the channel
+    bool operator==(const ValueFormat&) const = default;
 };
 ValueFormat valueFormat(const ChannelInfo& ch, const DecimalNumber& levelOffset);
 
