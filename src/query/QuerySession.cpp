@@ -97,6 +97,7 @@ void QuerySession::start() {
         queryState = 0;
         host_.beforeStart();
     }
+    ctx_.settings.queryState = queryState;
     link_.ownerWindow = host_.dialog().window();
     status(u"\u00D6ffne Schnittstelle: " + portShown());
     if (!ensurePortOpen()) return finish(Outcome::PortFailed);

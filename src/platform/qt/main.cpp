@@ -2,14 +2,17 @@
 //
 //   stavrix [--root DIR] [--scale N]         run (the 240x320 design N times larger, default 2)
 //   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
+//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
 //
 // One program runs per root folder: a second start on the same root brings the
 // running one to the front and ends with 0.
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/StartUp.h"
@@ -17,6 +20,8 @@
 #include "platform/qt/Render.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
+#include "query/QuickQueryDialog.h"
+#include "sim/Simulator.h"
 
 namespace {
 
@@ -25,6 +30,8 @@ struct Options {
     int render = 0;
     const char* out = nullptr;
     std::string root;
+    bool demo = false;
+    const char* screenshot = nullptr;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -39,6 +46,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.render = std::atoi(argv[++i]);
             o.out = argv[++i];
             if (o.render <= 0) return false;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            o.screenshot = argv[++i];
         } else if (a.rfind("-platform", 0) == 0 || a.rfind("--", 0) != 0) {
             // left to Qt (e.g. -platform offscreen)
         } else {
@@ -60,15 +71,52 @@ void bringToFront(qtui::Loop& loop, app::Application& application) {
     }
 }
 
+// stavrix --demo --screenshot FILE: presses "Momentanwerte holen" in the quick
+// query, saves its window once the query has ended (or after 20 s), then closes
+// what the query opened on top of it (the remark) and the quick query.
+void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
+    QTimer::singleShot(500, &loop, [&loop, file, &code] {
+        auto* quick = dynamic_cast<query::QuickQueryDialog*>(loop.foregroundDialog());
+        if (!quick) {
+            std::fprintf(stderr, "Die Schnellabfrage ist nicht offen.\n");
+            code = 1;
+            return;
+        }
+        quick->user().click(query::QuickQueryDialog::kStart);
+        auto* poll = new QTimer(&loop);
+        auto waited = std::make_shared<int>(0);
+        auto saved = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, &loop, [&loop, quick, poll, waited, saved, file, &code] {
+            *waited += 200;
+            if (!*saved) {
+                if (quick->session().outcome() == query::Outcome::None && *waited < 20000) return;
+                const QString failure = qtui::renderOpenDialog(*quick, QString::fromLocal8Bit(file));
+                if (!failure.isEmpty()) std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
+                code = failure.isEmpty() ? 0 : 1;
+                *saved = true;
+            }
+            if (ui::Dialog* top = loop.foregroundDialog(); top && top != quick) {
+                top->end(2);  // one a tick, so its modal run can return first
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            quick->user().click(2);
+        });
+        poll->start(200);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "Aufruf: stavrix [--root ORDNER] [--scale N] [--render ID DATEI.png]\n");
+        std::fprintf(stderr, "Aufruf: stavrix [--root ORDNER] [--scale N] [--render ID DATEI.png] "
+                             "[--demo [--screenshot DATEI.png]]\n");
         return 2;
     }
-    if (o.render && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if ((o.render || o.screenshot) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stavrix"));
 
@@ -93,6 +141,22 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(&loop, [&loop, &application] { bringToFront(loop, application); },
                                   Qt::QueuedConnection);
     });
-    if (!application.start()) return 0;
+    if (!o.demo) {
+        if (!application.start()) return 0;
+        return application.run();
+    }
+    // The demo: a simulated logger on a pseudo-terminal, the port pointed at it
+    // for this run only (the settings file keeps the user's port).
+    sim::Simulator simulator;
+    std::string error;
+    if (!simulator.start(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    application.context().runPort = sys::fromBytes(simulator.path());
+    int code = 0;
+    if (o.screenshot) screenshotAfterQuery(loop, o.screenshot, code);
+    if (!application.start(app::Application::Mode::QuickQueryFirst)) return 0;
+    if (o.screenshot) return code;
     return application.run();
 }

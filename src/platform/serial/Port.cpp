@@ -181,8 +181,10 @@ OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
 bool Port::close() {
     int fd = fd_.load();
     if (fd < 0) return false;
-    if (!gone_) drain();
-    ::tcflush(fd, TCOFLUSH);  // what CTS held back would otherwise block the close
+    // What CTS held back would otherwise block the close. Once the queue has
+    // drained nothing is left to drop: on a pty a flush would take back bytes the
+    // far end has not read yet (the last "logoff").
+    if (gone_ || !drain()) ::tcflush(fd, TCOFLUSH);
     setControlLine(fd, TIOCM_DTR, false);
     ::tcsetattr(fd, TCSANOW, &saved_);
     ::ioctl(fd, TIOCNXCL);

@@ -1,0 +1,132 @@
+// stavrix-cli query against stavrix-sim (by cable and through its modem) and
+// against a pty where nobody answers.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "datahandling/StationDirectory.h"
+#include "support/PtyPeer.h"
+#include "support/RunProgram.h"
+#include "support/TempRoot.h"
+
+using testsupport::runCli;
+
+namespace {
+
+// stavrix-sim running beside the test; its pty path is the first line it prints.
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> args) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<char*> argv;
+            std::string program = testsupport::programPath("stavrix-sim");
+            argv.push_back(program.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        fd_ = out[0];
+        // The path, waiting at most 5 s for it.
+        for (char c = 0; path_.empty() || path_.back() != '\n';) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0 || ::read(fd_, &c, 1) != 1) break;
+            path_ += c;
+        }
+        if (!path_.empty() && path_.back() == '\n') path_.pop_back();
+    }
+    ~SimProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string path_;
+};
+
+class QueryCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app::createFolders(root.paths()));
+        datahandling::StationEntry s{};
+        sys::writeField(s.owner, u"0815");
+        sys::writeField(s.number, u"4711");
+        sys::writeField(s.name, u"Musterbach");
+        sys::writeField(s.loggerType, u"RM-7");
+        station = s;
+    }
+    void store() { ASSERT_TRUE(datahandling::writeStationDirectory(root.paths(), {station})); }
+
+    testsupport::TempRoot root;
+    datahandling::StationEntry station{};
+};
+
+}  // namespace
+
+TEST_F(QueryCommand, DirectQueryWritesTheMomentaryValues) {
+    store();
+    SimProcess sim({});
+    ASSERT_FALSE(sim.path().empty());
+    auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Direkte Verbindung: RM-7\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Momentanwert-abfrage\n"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 9), "Fertig!!\n");
+    const std::string svm = root.read("SVData/MomData/0815-4711.svm");
+    EXPECT_EQ(svm.rfind("Station 0815/4711 Musterbach\r", 0), 0u) << svm;
+    EXPECT_EQ(svm.back(), '\r');
+}
+
+TEST_F(QueryCommand, ModemQueryDialsTheStation) {
+    sys::writeField(station.phone, u"0891234");
+    store();
+    SimProcess sim({"--modem", "--connect-delay", "10"});
+    ASSERT_FALSE(sim.path().empty());
+    auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Initialisiere Modem auf " + sim.path() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Wähle Stations-Nr:0891234 Warte:60\n"), std::string::npos);
+    EXPECT_FALSE(root.read("SVData/MomData/0815-4711.svm").empty());
+}
+
+TEST_F(QueryCommand, SilentLineEndsWithoutConnection) {
+    store();
+    testsupport::PtyPeer silent;
+    auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", silent.path()});
+    EXPECT_EQ(r.exitCode, 6) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(r.out.size() - 29), "Keine Verbindung zum Logger!\n");
+    EXPECT_NE(r.err.find("0815 4711 kann nicht abgefragt werden!"), std::string::npos);
+    EXPECT_FALSE(root.exists("SVData/MomData/0815-4711.svm"));
+}
+
+TEST_F(QueryCommand, UsageAndUnknownStation) {
+    store();
+    auto usage = runCli(root.path().string(), {"query", "--station", "0815"});
+    EXPECT_EQ(usage.exitCode, 2);
+    auto unknown = runCli(root.path().string(), {"query", "--station", "0815/9999", "--port", "/dev/null"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("0815/9999"), std::string::npos);
+    auto help = testsupport::runProgram(testsupport::programPath("stavrix-cli"), {"--help"});
+    EXPECT_NE(help.out.find("7 falsche Station"), std::string::npos);
+}

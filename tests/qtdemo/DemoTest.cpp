@@ -1,0 +1,35 @@
+// stavrix --demo with --screenshot: the quick query on the embedded simulator,
+// "Momentanwerte holen" pressed, the window saved after the query.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "datahandling/StationDirectory.h"
+#include "support/RunProgram.h"
+#include "support/TempRoot.h"
+
+TEST(Demo, ScreenshotAfterTheMomentaryValues) {
+    testsupport::TempRoot root;
+    app::AppPaths paths = root.paths();
+    ASSERT_TRUE(app::createFolders(paths));
+    // The simulator's station is known, so the query runs without the question.
+    datahandling::StationEntry s{};
+    sys::writeField(s.owner, u"0815");
+    sys::writeField(s.number, u"4711");
+    sys::writeField(s.name, u"Musterbach");
+    sys::writeField(s.loggerType, u"RM-7");
+    datahandling::defaultStationPaths(s);
+    ASSERT_TRUE(datahandling::writeStationDirectory(paths, {s}));
+    const std::filesystem::path png = root.path() / "demo.png";
+
+    auto r = testsupport::runProgram(testsupport::programPath("stavrix"),
+                                     {"--demo", "--root", root.path().string(), "--screenshot", png.string()},
+                                     {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    EXPECT_EQ(root.read("SVData/MomData/0815-4711.svm").rfind("Station 0815/4711 Musterbach\r", 0), 0u);
+    // The run's port never reached the settings file.
+    const std::string pts("/\0d\0e\0v\0/\0p\0t\0s\0", 16);  // as the record's UTF-16 holds it
+    EXPECT_EQ(root.read("SVData/Settings/Solvadin.SET").find(pts), std::string::npos);
+}
