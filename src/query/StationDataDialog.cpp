@@ -85,8 +85,8 @@ void StationDataDialog::finish() {
 
 // ---- Preview for `stavrix --render 108`: after a momentary query.
 const char16_t* const kSampleMomentaryValues[6] = {
-    u"0815/4711/Musterbach",      u"12.03.2024 10:15",        u"K1:511.042 m\u00FCM Pegel",
-    u"K2:8.4 \u00B0C Wassertemp.", u"K3:0.0 mm Niederschlag", u"K4:12.61 V Batterie",
+    u"Station 0815/4711 Musterbach", u"12.03.2024 10:15",          u"K1: Pegel 511.04 m\u00FCM",
+    u"K2: Wassertemperatur 8.4 \u00B0C", u"K3: Niederschlag 0.0 mm", u"K4: Batterie 12.61 V",
 };
 
 namespace {

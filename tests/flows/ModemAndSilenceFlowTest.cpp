@@ -116,7 +116,12 @@ TEST_F(PeerFlow, NoIdentificationInTheStationDataDialog) {
 }
 
 TEST_F(PeerFlow, NoIdentificationInTheQuickQueryOffersTheStationList) {
-    addStation(station(u"0815", u"4711"));
+    auto s = station(u"0815", u"4711");
+    s.flags = datahandling::kStationControlToLogger;  // without a logger the values go to the report only
+    s.channels[0].measurand = 1;
+    s.channels[0].controlFlags = datahandling::kControlTakesPart;
+    sys::writeField(s.channels[0].measurandName, u"Pegel");
+    addStation(s);
     sys::writeField(ctx.settings.users[0].loggerUser, u"pegel");
     sys::writeField(ctx.settings.users[0].loggerPassword, u"gr\u00FCn");
     query::QuickQueryDialog dlg(ctx, link, clock);
@@ -136,4 +141,23 @@ TEST_F(PeerFlow, NoIdentificationInTheQuickQueryOffersTheStationList) {
     EXPECT_FALSE(dlg.visible(116));
     EXPECT_EQ(lines(dlg, 1016), std::vector<std::u16string>{u"4711 0815 Musterbach"});
     EXPECT_TRUE(link.isOpen());  // the quick query keeps the port for the next logger
+
+    // A station from the list: its control values are typed without the logger.
+    peer.drain();
+    dlg.user().choose(1016, 0);
+    EXPECT_FALSE(dlg.visible(1016));
+    ASSERT_TRUE(dlg.keypadShown());
+    EXPECT_EQ(dlg.text(1021), u"K1:Pegel");
+    for (int key : {1081, 1105, 1019}) dlg.user().click(key);  // "2.1"
+    loop.onModal(165, [](ui::Dialog& d) {
+        d.user().type(1017, u"ohne Logger");
+        d.user().click(1);
+    });
+    dlg.user().click(1107);
+    EXPECT_FALSE(dlg.keypadShown());
+    EXPECT_FALSE(dlg.session().running());
+    EXPECT_EQ(peer.drain(), "");  // nothing for the logger
+    const std::string report = root.read("SVData/MomData/0815-4711.txt");
+    EXPECT_NE(report.find("K1: 2.100 "), std::string::npos) << report;
+    EXPECT_NE(report.find("Automatische Werte:\r\n\r\nBemerkungen:\r\nohne Logger\r\n"), std::string::npos);
 }

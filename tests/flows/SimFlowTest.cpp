@@ -187,6 +187,32 @@ TEST_F(SimFlow, UnwritableMomentaryFileIsReportedWhileTheQueryGoesOn) {
     EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\MomData\\0815-4711.svm kann nicht geschrieben werden!");
 }
 
+TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
+    startSim();
+    ctx.currentStation = station(u"0815", u"4711");
+    // The login line, then the first line and a half of the momentary values.
+    const std::size_t login = simulator->withLogger([](sim::Logger& l) {
+        return std::string("login ").size() + l.station().owner.size() + 1 + l.station().number.size() + 1 +
+               sim::loggerText(l.station().name).size() + 1 + std::string(l.model().versionText).size() + 1;
+    });
+    simulator->holdOutput(login + 40);
+    query::StationDataDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().click(1078);
+    advance(2000);
+    ASSERT_TRUE(until([&] { return !lines(dlg, 116).empty(); }));
+    advance(30000);
+    EXPECT_TRUE(dlg.session().running());  // the first check saw the bytes that came after the request
+    advance(30000);
+    EXPECT_FALSE(dlg.session().running());
+    EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
+    EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});
+    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7");
+    EXPECT_FALSE(link.isOpen());
+    // The complete line that came is kept.
+    EXPECT_EQ(svm(ctx.currentStation), params::localToLoggerBytes(lines(dlg, 116)[0]) + "\r");
+}
+
 // ---- Quick query ---------------------------------------------------------------------
 
 namespace {
