@@ -1,5 +1,7 @@
 #include "datahandling/RawDataExport.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -318,6 +320,12 @@ private:
 
 ExportResult exportRawData(const std::string& rawPath, const std::string& outPath) {
     ExportResult result;
+    // Writing the table over its own raw data would destroy the data.
+    std::error_code ec;
+    if (std::filesystem::equivalent(rawPath, outPath, ec)) {
+        result.status = ExportStatus::SameFile;
+        return result;
+    }
     RawLineReader reader;
     if (!reader.open(rawPath)) {
         result.status = ExportStatus::RawUnreadable;
@@ -365,6 +373,8 @@ std::string exportFailureText(const ExportResult& r, const std::string& rawPath,
         case ExportStatus::NoSoh: return "Datenfile defekt!";
         case ExportStatus::RawUnreadable:
             return "Rohdatenfile kann nicht gelesen werden: " + rawPath + "\n" + fileErrorText(r.error);
+        case ExportStatus::SameFile:
+            return "Das Exportfile darf nicht das Rohdatenfile selbst sein: " + outPath;
         case ExportStatus::OutputFailed:
             return "Exportfile kann nicht geschrieben werden: " + outPath + "\n" + fileErrorText(r.error);
     }

@@ -37,6 +37,7 @@ enum class ExportStatus {
     RawUnreadable,  // the raw data file cannot be opened or read
     NoSoh,          // "Datenfile defekt!"; the output is empty
     OutputFailed,   // the output cannot be written; an existing file is untouched
+    SameFile,       // the output names the raw data file itself; nothing is written
 };
 
 struct ExportResult {

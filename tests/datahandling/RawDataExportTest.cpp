@@ -87,3 +87,14 @@ TEST(Export, ReplacesRatherThanAppends) {
     ASSERT_EQ(exportRawData((kData / "golden.rdt").string(), out.string()).status, ExportStatus::Ok);
     EXPECT_EQ(readFile(out), readFile(kData / "golden.svt"));
 }
+
+TEST(Export, RefusesToWriteOverItsOwnRawFile) {
+    TempRoot root;
+    auto raw = root.path() / "station.rdt";
+    std::filesystem::copy_file(kData / "golden.rdt", raw);
+    auto sameByAnotherName = root.path() / "." / "station.rdt";
+    ExportResult r = exportRawData(raw.string(), sameByAnotherName.string());
+    EXPECT_EQ(r.status, ExportStatus::SameFile);
+    EXPECT_EQ(readFile(raw), readFile(kData / "golden.rdt"));  // the raw data survive
+    EXPECT_FALSE(exportFailureText(r, raw.string(), raw.string()).empty());
+}
