@@ -23,6 +23,12 @@ std::int64_t secondsOf(const sys::SystemTime& t) {
     return std::llround((params::systemTimeToDays(t) - kDays1601To1970) * 86400.0);
 }
 
+// The calendar time of logger seconds.
+sys::SystemTime timeOf(std::int64_t seconds) {
+    constexpr double kDays1601To1970 = 134774.0;
+    return params::daysToSystemTime(static_cast<double>(seconds) / 86400.0 + kDays1601To1970);
+}
+
 // "dd.mm.yyyy" and "hh:mm:ss" to logger seconds; -1 when unreadable.
 std::int64_t parseDateTime(std::string_view date, std::string_view time) {
     unsigned d = 0, mo = 0, y = 0, h = 0, mi = 0, s = 0;
@@ -52,6 +58,9 @@ Logger::Logger(LoggerOptions options)
       station_{options_.owner, options_.number, options_.stationName},
       store_(std::make_unique<ParamStore>(options_.model, clock_)) {
     paramHandler_ = [this](std::string_view line) { return store_->handleLine(line); };
+    store_->describeLogger(model_, station_);
+    store_->useLoggerClock([this] { return timeOf(now()); },
+                           [this](const sys::SystemTime& t) { clockOffset_ += secondsOf(t) - now(); });
     dataStart_ = now() - static_cast<std::int64_t>(options_.days) * 86400;
     lastTransfer_ = dataStart_;
 }

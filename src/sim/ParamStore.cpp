@@ -1,5 +1,6 @@
 #include "sim/ParamStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "params/protocol/Charset.h"
@@ -7,6 +8,8 @@
 #include "params/protocol/ParamTime.h"
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
+#include "platform/sys/LocalText.h"
+#include "sim/SimData.h"
 
 namespace sim {
 namespace {
@@ -41,7 +44,64 @@ sys::SystemTime parseDateTime(std::u16string_view date, std::u16string_view time
 
 ParamStore::ParamStore(Model model, const sys::Clock& clock) : params_(model, shared_), clock_(clock) {}
 
-sys::SystemTime ParamStore::loggerTime() const { return addSeconds(clock_.localTime(), clockOffsetSeconds_); }
+sys::SystemTime ParamStore::loggerTime() const {
+    return readClock_ ? readClock_() : addSeconds(clock_.localTime(), clockOffsetSeconds_);
+}
+
+void ParamStore::useLoggerClock(std::function<sys::SystemTime()> read,
+                                std::function<void(const sys::SystemTime&)> set) {
+    readClock_ = std::move(read);
+    setClock_ = std::move(set);
+}
+
+void ParamStore::describeLogger(const ModelInfo& model, const Station& station) {
+    const auto owner = sys::fromBytes(station.owner);
+    const auto number = sys::fromBytes(station.number);
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(model.channels.size(), kChannelCapacity));
+    params_.zero();
+    if (model.model == Model::GW8) {
+        Gw8Params& g = params_.gw8();
+        sys::writeField(g.ownerCode, owner);
+        sys::writeField(g.stationNumber, number);
+        sys::writeField(g.stationName, station.name);
+        g.channelCount = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const SimChannel& sc = model.channels[i];
+            Gw8ChannelRecord& c = g.channels[i];
+            c.active = 1;
+            c.measurand = static_cast<std::uint32_t>(sc.measurand);
+            c.decimals = static_cast<std::uint32_t>(sc.decimals);
+            c.interval = 7;  // "15 min"
+            c.rangeLow = static_cast<float>(sc.rangeLow);
+            c.rangeHigh = static_cast<float>(sc.rangeHigh);
+            sys::writeField(c.channelName, sc.name);
+        }
+    } else {
+        LoggerParams& b = params_.block();
+        sys::writeField(b.ownerCode, owner);
+        sys::writeField(b.stationNumber, number);
+        sys::writeField(b.stationName, station.name);
+        sys::writeField(b.versionText, sys::fromBytes(model.versionText));
+        b.channelCount = b.inputCount = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const SimChannel& sc = model.channels[i];
+            ChannelRecord& c = b.channels[i];
+            c.active = 1;
+            c.measurand = static_cast<std::uint32_t>(sc.measurand);
+            c.input = sc.number;
+            c.measureType = sc.valueKind == 4 ? 4 : 0;  // "Summe" or "Mittelwert"
+            c.interval = 7;
+            c.decimals = static_cast<std::uint32_t>(sc.decimals);
+            c.scaling = ScalingRecord{4.0f, 20.0f, static_cast<float>(sc.rangeLow), static_cast<float>(sc.rangeHigh), 0.0f};
+            sys::writeField(c.channelName, sc.name);
+            sys::writeField(c.sensorName, u"Sensor " + formatU32(sc.sensorCode));
+        }
+        b.serialNumber = 10000 + parseU32(number);
+        sys::writeField(b.hardwareText, sys::fromBytes(model.name));
+        sys::writeField(b.calibrationText, u"01.01.2024");
+    }
+    params_.formStationIdText();
+}
 
 std::vector<std::string> ParamStore::handleLine(std::string_view bytes) {
     while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n')) bytes.remove_suffix(1);
@@ -84,9 +144,13 @@ std::vector<std::string> ParamStore::takePut(std::string_view bytes, std::u16str
     switch (*kind) {
         case Kind::DateTime: {
             FieldSplit f = fieldsAfter(line, 2);
-            double set = systemTimeToDays(parseDateTime(f[0], f[1]));
-            double now = systemTimeToDays(clock_.localTime());
-            clockOffsetSeconds_ = std::llround((set - now) * 86400.0);
+            sys::SystemTime set = parseDateTime(f[0], f[1]);
+            if (setClock_) {
+                setClock_(set);
+            } else {
+                double now = systemTimeToDays(clock_.localTime());
+                clockOffsetSeconds_ = std::llround((systemTimeToDays(set) - now) * 86400.0);
+            }
             return {echo};
         }
         case Kind::SetValue:

@@ -16,6 +16,9 @@
 
 namespace sim {
 
+struct ModelInfo;
+struct Station;
+
 class ParamStore {
 public:
     explicit ParamStore(params::Model model, const sys::Clock& clock = sys::systemClock());
@@ -31,9 +34,16 @@ public:
         if (slot < setValues_.size()) setValues_[slot] = value;
     }
 
-    // The logger's clock: the host clock moved by what the last date and time
-    // put set.
+    // The logger's clock: by default the host clock moved by what the last date
+    // and time put set. A logger that keeps a clock of its own hands it over, so
+    // that "QDaz"/"PDaz" read and set that one.
     sys::SystemTime loggerTime() const;
+    void useLoggerClock(std::function<sys::SystemTime()> read, std::function<void(const sys::SystemTime&)> set);
+
+    // Fills the store as a logger of this model at this station holds it: the
+    // station's identity and name, the model's channels with their names,
+    // measurands and ranges, and its hardware text.
+    void describeLogger(const ModelInfo& model, const Station& station);
 
     // Called with the text of an initialisation ("PZak/R/") or data deletion
     // ("PZak/M/") put, after it has been taken.
@@ -52,6 +62,8 @@ private:
     const sys::Clock& clock_;
     std::array<float, 16> setValues_{};
     std::int64_t clockOffsetSeconds_ = 0;
+    std::function<sys::SystemTime()> readClock_;
+    std::function<void(const sys::SystemTime&)> setClock_;
 };
 
 }  // namespace sim
