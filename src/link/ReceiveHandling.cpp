@@ -211,7 +211,7 @@ void CommLink::onLoginSent(std::string_view line) {
 void CommLink::onAnswer(std::string_view line) {
     if (startsWith(line, "logoff")) {
         closeFile();
-        notify(LINK_END);  // the state stays Answer
+        notify(LINK_END, 0, u"logoff");  // the state stays Answer; no download follows
     } else if (startsWith(line, "NO CARRIER")) {
         endConversation(u"Kein Empfang!");
     } else if (line == "ok") {

@@ -1,10 +1,14 @@
 #include "query/QuerySession.h"
 
 #include <system_error>
+#include <utility>
 
 #include "datahandling/LoggerModel.h"
 #include "datahandling/StationDirectory.h"
 #include "params/protocol/Charset.h"
+#include "platform/sys/Paths.h"
+#include "query/DownloadFiles.h"
+#include "query/MinuteMark.h"
 
 namespace query {
 
@@ -132,7 +136,7 @@ void QuerySession::start() {
 void QuerySession::close() {
     const std::uint32_t s = state();
     const bool talking = s == LoginSent || s == Answer || s == RawData || phase_ == Phase::Query ||
-                         phase_ == Phase::Storing;
+                         phase_ == Phase::Storing || phase_ == Phase::Download;
     stopTimers();
     setState(Idle);
     phase_ = Phase::Idle;
@@ -168,7 +172,7 @@ bool QuerySession::timer(int id) {
         case LINK_MODEM_OK: onModemTimer(); return true;
         case LINK_LOGIN_TIMEOUT: onLoginTimeout(); return true;
         case kSilenceTimer:
-            if (phase_ != Phase::Query && phase_ != Phase::Storing) {
+            if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download) {
                 w.killTimer(kSilenceTimer);
             } else if (link_.bytesReceived() != bytesSeen_) {
                 bytesSeen_ = link_.bytesReceived();
@@ -386,11 +390,81 @@ void QuerySession::gw8Query() {
 }
 
 bool QuerySession::startDownload(const ui::Payload& payload) {
-    (void)payload;
-    return false;
+    const std::uint32_t kind = ctx_.settings.queryKind;
+    // A logger that logged off after its answer is asked for nothing more.
+    if (phase_ != Phase::Query || queryState != 0 || kind < 1 || kind > 8 || payload.text == u"logoff") return false;
+    StationEntry& cur = ctx_.currentStation;
+
+    // The station raw data file, created anew; the receive thread writes it.
+    rawFile_.clear();
+    const sys::LocalText stored = field(cur.rawDataPath);
+    if (stored.size() > 3) {
+        const std::filesystem::path path = ctx_.paths.resolve(stored);
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (link_.createDataFile(path.string())) rawFile_ = path;
+    }
+
+    const sys::SystemTime t = clock_.localTime();
+    const sys::TimeZone zone = clock_.timeZone();
+    nowMark = static_cast<std::uint32_t>(query::nowMark({t.year, t.month, t.day, t.hour, t.minute},
+                                                        zone.standardBias, zone.daylightBias));
+    markYear = t.year;
+    const DownloadCommand command = downloadCommand({static_cast<int>(kind), nowMark, cur.lastDownloadMark,
+                                                     requestedMark, kind_ == SessionKind::Quick});
+    requestedMark = command.requestedMark;
+    downloadKind_ = kind;
+
+    phase_ = Phase::Download;
+    setState(RawData);
+    link_.resetReceiveLine();
+    armSilence();
+    link_.sendText(command.text);
+    sys::LocalText text = u"Datenabfrage " + number(kind);
+    if (rawFile_.empty()) {
+        // The data still come (and are counted); the user learns they are not kept.
+        unwritable_ = stored;
+        text += u": Datei " + stored + u" kann nicht geschrieben werden!";
+    }
+    status(text);
+    host_.downloadStarted();
+    return true;
 }
 
-void QuerySession::finishDownload() {}
+void QuerySession::finishDownload(bool failed) {
+    if (phase_ != Phase::Download) return;  // no download: the mark and the copies stay
+    const std::filesystem::path raw = std::exchange(rawFile_, {});
+    // A transfer cut short keeps its bytes in the raw file, but it is no download:
+    // the mark stays where the last complete one left it, nothing is copied.
+    if (failed) return;
+    StationEntry& cur = ctx_.currentStation;
+    cur.lastDownloadMark = nowMark;
+    ui::Dialog& w = host_.dialog();
+    if (!raw.empty()) {
+        DownloadStorage s;
+        s.paths = &ctx_.paths;
+        s.rawFile = raw;
+        s.station = &cur;
+        s.year = markYear;
+        s.mark = nowMark;
+        if (downloadKind_ >= 6) {
+            const sys::LocalText collective = field(ctx_.settings.dataFilePath);
+            const bool collect = kind_ == SessionKind::Quick || (cur.flags & datahandling::kStationCollect);
+            if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
+                s.collective = ctx_.paths.resolve(collective);
+            s.datedCopy = (cur.flags & datahandling::kStationExport) != 0;
+        }
+        const StorageResult stored = storeDownload(s);
+        if (!stored.firstFailed.empty() && unwritable_.empty()) unwritable_ = sys::fromFsPath(stored.firstFailed);
+        for (const std::string& problem : stored.problems) w.message(sys::fromUtf8(problem));
+    }
+    // The station data dialog also hands the station back when it closes; the
+    // directory gets the new mark at once so that nothing can lose it.
+    if (kind_ == SessionKind::StationData) {
+        std::string error;
+        if (!datahandling::storeStation(ctx_.paths, cur, &error)) w.message(sys::fromUtf8(error));
+    }
+}
 
 void QuerySession::onEnd(const ui::Payload& payload) {
     switch (phase_) {
@@ -410,6 +484,9 @@ void QuerySession::onEnd(const ui::Payload& payload) {
         case Phase::Query:
         case Phase::Storing:
             if (payload.number == 0 && state() == Answer && startDownload(payload)) return;
+            endSession(payload.number != 0);
+            return;
+        case Phase::Download:
             endSession(payload.number != 0);
             return;
     }
@@ -454,7 +531,7 @@ void QuerySession::endSession(bool failed) {
     w.setCursor(ui::Cursor::Arrow);
     link_.sendText("logoff\r");
     status(u"logoff");
-    finishDownload();
+    finishDownload(failed);
     setState(Idle);
     phase_ = Phase::Idle;
     if (kind_ == SessionKind::StationData) link_.closePort();

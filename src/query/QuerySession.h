@@ -78,6 +78,7 @@ public:
     virtual void badPassword() {}    // ask for the login again
     virtual void valueStored() {}    // the logger confirmed the pending line
     virtual void sessionEnded() {}   // logged off: the directory and the channel walk
+    virtual void downloadStarted() {} // data are coming: the channel walk can start
 
     // Every session end, whatever the outcome.
     virtual void finished(Outcome outcome) { (void)outcome; }
@@ -114,6 +115,8 @@ public:
     // Start mark of a download or interval of the periodic query (dialog 163).
     std::uint32_t requestedMark = 0;
     std::uint32_t markYear = 0;
+    // Logger minute mark of "now" at the start of the last download (0: none yet).
+    std::uint32_t nowMark = 0;
     std::uint32_t dialCountdown = 0;
 
     // Texts shown by the session, for the host and tests.
@@ -121,7 +124,7 @@ public:
     void status(std::u16string_view text);
 
 private:
-    enum class Phase { Idle, ModemInit, Dialling, Login, Query, Storing };
+    enum class Phase { Idle, ModemInit, Dialling, Login, Query, Storing, Download };
 
     bool direct() const;
     std::uint32_t lineMode() const;
@@ -152,8 +155,9 @@ private:
     // A data download after the momentary values (query kind 1..8, query state 0):
     // returns true when one was started and the session goes on.
     bool startDownload(const ui::Payload& payload);
-    // After a download: station mark, collective file, dated copy, export.
-    void finishDownload();
+    // After a download: station mark, collective file, dated copy, export. A
+    // session without a download, or a download cut short, leaves all of them.
+    void finishDownload(bool failed);
 
     void endSession(bool failed);
     void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
@@ -176,6 +180,8 @@ private:
     bool loginSent_ = false;
     std::uint64_t bytesSeen_ = 0;
     sys::LocalText unwritable_;
+    std::uint32_t downloadKind_ = 0;
+    std::filesystem::path rawFile_;  // the raw data file of the running download (empty: not written)
 };
 
 }  // namespace query

@@ -1,5 +1,7 @@
 #include "query/QuickQueryDialog.h"
 
+#include <utility>
+
 #include "datahandling/LoggerModel.h"
 #include "datahandling/StationFormDialog.h"
 #include "datahandling/StationListDialog.h"
@@ -147,14 +149,29 @@ void QuickQueryDialog::valueStored() {
 }
 
 void QuickQueryDialog::sessionEnded() {
-    // The station with what the session changed goes back into the directory.
+    // The station with what the session changed (the download mark) goes back
+    // into the directory.
     std::string error;
     if (!storeStation(ctx_.paths, ctx_.currentStation, &error))
         session_.status(u"Stations-Verzeichnis: " + sys::fromUtf8(error));
-    if (reloadCurrentStation(ctx_.paths, ctx_.currentStation) == ReloadResult::Found) {
-        controlChannel_ = 0;
-        walk();
+    const bool walking = std::exchange(walkedDuringDownload_, false);
+    if (reloadCurrentStation(ctx_.paths, ctx_.currentStation) != ReloadResult::Found) return;
+    if (walking) {
+        // The walk begun with the download goes on where the user is; a value
+        // typed for the logger while the data came is stored now.
+        if (session_.pendingFlag) session_.start();
+        return;
     }
+    controlChannel_ = 0;
+    walk();
+}
+
+void QuickQueryDialog::downloadStarted() {
+    // Control values can be typed while the data arrive.
+    if (reloadCurrentStation(ctx_.paths, ctx_.currentStation) != ReloadResult::Found) return;
+    walkedDuringDownload_ = true;
+    controlChannel_ = 0;
+    walk();
 }
 
 // ---- Control measurement ---------------------------------------------------------------------

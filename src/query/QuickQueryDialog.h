@@ -63,6 +63,7 @@ public:
     void badPassword() override;
     void valueStored() override;
     void sessionEnded() override;
+    void downloadStarted() override;
 
 private:
     void takeUserLogin();
@@ -84,6 +85,7 @@ private:
     ManualValues manualValues_{};
     int controlChannel_ = 0;
     bool remarksAsked_ = false;
+    bool walkedDuringDownload_ = false;  // the walk began while the data came
 };
 
 }  // namespace query

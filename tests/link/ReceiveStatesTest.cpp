@@ -59,7 +59,7 @@ const StateCase kCases[] = {
     {"ok", Answer, "ok\r", {"show:ok", "DONE:0"}, Idle, ""},
     {"okayIsALine", Answer, "okay\r", {"show:okay", "list:okay"}, Answer, "okay\r"},
     {"unbkNotListed", Answer, "Unbk\r", {"show:Unbk"}, Answer, ""},
-    {"loggerLogsOff", Answer, "logoff\r", {"show:logoff", "END:0"}, Answer, ""},
+    {"loggerLogsOff", Answer, "logoff\r", {"show:logoff", "END:0:logoff"}, Answer, ""},
     {"answerCut", Answer, "K1\rK", {"show:K1", "list:K1"}, Answer, "K1\r"},  // see lineLost tests
     {"answerNoCarrier", Answer, "K1\rNO CARRIER\r",
      {"show:K1", "list:K1", "show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle, "K1\r"},
