@@ -1,9 +1,14 @@
-// stavrix-cli query --station OWNER/NUMBER [--port P]
+// stavrix-cli query --station OWNER/NUMBER [--port P] [--kind N]
 //
 // The station data dialog's session without windows: by cable or by the
 // station's modem, login, identification, the momentary values into the
-// station's ".svm" file, logoff. Each status text is printed as it appears,
-// each message on stderr; the exit code tells how it ended.
+// station's ".svm" file, the data download of the settings' query kind (or of
+// --kind for this run) with its raw data file, collective file, dated copy and
+// export, logoff; the new download mark goes into the station directory. Each
+// status text is printed as it appears, the byte count of a download as it
+// grows, each message on stderr; the exit code tells how it ended.
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -24,13 +29,16 @@ namespace {
 using query::Outcome;
 
 const char* const kUsage =
-    "  query --station DATENHERR/NUMMER [--port PORT]\n"
-    "                                Momentanwerte einer Station abfragen (direkt oder per Modem)\n"
+    "  query --station DATENHERR/NUMMER [--port PORT] [--kind N]\n"
+    "                                Momentanwerte einer Station abfragen (direkt oder per Modem),\n"
+    "                                dann Daten nach der Abfrageart der Einstellungen holen\n"
+    "                                (--kind 0 bis 8 nur für diesen Aufruf: 0 nur Momentan, 1-5 2h-48h,\n"
+    "                                6 seit letzter Abfrage (Logger), 7 (Pocket), 8 Zeitpunkt fragen)\n"
     "                                Ende: 0 fertig, 1 Station/Verzeichnis fehlt, 2 Aufruf falsch,\n"
     "                                3 Schnittstelle nicht zu öffnen, 4 kein Modem, 5 keine Verbindung\n"
     "                                (besetzt, kein Träger, keine Leitung, Wählzeit um), 6 keine\n"
     "                                Verbindung zum Logger, 7 falsche Station, 8 falsches Passwort,\n"
-    "                                9 Verbindung abgebrochen, 10 Momentanwerte nicht gespeichert";
+    "                                9 Verbindung abgebrochen, 10 Daten nicht gespeichert";
 
 enum Exit {
     kOk = 0,
@@ -64,7 +72,9 @@ int exitCode(Outcome o) {
 }
 
 // The window the session runs in: never shown; its status texts go to stdout.
-class ConsoleHost : public ui::Dialog, public query::SessionHost {
+// The byte count of a download is shown as the link puts it into the status
+// line: on a terminal in place, otherwise a line each time.
+class ConsoleHost : public ui::Dialog, public query::SessionHost, private ui::DialogView {
 public:
     ConsoleHost(app::AppContext& ctx, comm::CommLink& link)
         : Dialog(ui::DialogTemplate{0, u"stavrix-cli", {0, 0, 240, 268}, {
@@ -72,29 +82,62 @@ public:
               ui::tpl::edit(comm::kLineDisplay, {0, 20, 240, 20}, ui::ReadOnly),
               ui::tpl::list(comm::kAnswerList, {0, 44, 240, 200}),
           }}),
-          session(query::SessionKind::StationData, ctx, link, *this) {}
+          session(query::SessionKind::StationData, ctx, link, *this) {
+        setView(this);
+    }
+    ~ConsoleHost() override { setView(nullptr); }
 
     void onTimer(int id) override { session.timer(id); }
     void onUser(int code, const ui::Payload& payload) override { session.notify(code, payload); }
 
     ui::Dialog& dialog() override { return *this; }
-    void statusShown(std::u16string_view text) override { std::cout << sys::toUtf8(text) << std::endl; }
+    void statusShown(std::u16string_view text) override {
+        endProgress();
+        std::cout << sys::toUtf8(text) << std::endl;
+    }
+    bool askStartTime() override {
+        std::cerr << "Abfrageart 8 (Zeitpunkt fragen) ist ohne Fenster nicht möglich.\n";
+        return false;
+    }
     void finished(Outcome o) override { outcome = o; }
 
     query::QuerySession session;
     Outcome outcome = Outcome::None;
+
+private:
+    void changed(int id, ui::Change what, int) override {
+        static constexpr std::u16string_view kProgress = u"Daten \u00FCbertragen: ";
+        if (id != comm::kLineDisplay || what != ui::Change::Text) return;
+        const sys::LocalText shown = text(comm::kLineDisplay);
+        if (shown.rfind(kProgress, 0) != 0) return;
+        if (terminal_) {
+            std::cout << '\r' << sys::toUtf8(shown) << std::flush;
+            progressOpen_ = true;
+        } else {
+            std::cout << sys::toUtf8(shown) << std::endl;
+        }
+    }
+    void endProgress() {
+        if (progressOpen_) std::cout << '\n';
+        progressOpen_ = false;
+    }
+
+    const bool terminal_ = ::isatty(STDOUT_FILENO) == 1;
+    bool progressOpen_ = false;
 };
 
 int run(cli::Context& cctx) {
-    std::string station, port;
+    std::string station, port, kind;
     for (std::size_t i = 0; i < cctx.args.size(); ++i) {
         const std::string& a = cctx.args[i];
         if (a == "--station" && i + 1 < cctx.args.size()) station = cctx.args[++i];
         else if (a == "--port" && i + 1 < cctx.args.size()) port = cctx.args[++i];
+        else if (a == "--kind" && i + 1 < cctx.args.size()) kind = cctx.args[++i];
         else station.clear(), i = cctx.args.size();
     }
     const std::size_t slash = station.find('/');
-    if (station.empty() || slash == std::string::npos || slash == 0 || slash + 1 == station.size()) {
+    const bool kindOk = kind.empty() || (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '8');
+    if (station.empty() || slash == std::string::npos || slash == 0 || slash + 1 == station.size() || !kindOk) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return kUsageError;
     }
@@ -103,6 +146,7 @@ int run(cli::Context& cctx) {
     app::createFolders(ctx.paths);
     app::loadSettings(ctx.paths, ctx.settings);
     if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
+    if (!kind.empty()) ctx.settings.queryKind = static_cast<std::uint32_t>(kind[0] - '0');  // not saved
 
     auto entries = datahandling::readStationDirectory(ctx.paths);
     if (!entries) {

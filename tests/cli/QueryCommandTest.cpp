@@ -130,3 +130,51 @@ TEST_F(QueryCommand, UsageAndUnknownStation) {
     auto help = testsupport::runProgram(testsupport::programPath("stavrix-cli"), {"--help"});
     EXPECT_NE(help.out.find("7 falsche Station"), std::string::npos);
 }
+
+// The download after the momentary values: kind 6 of the settings, then kind 4
+// for one run; the byte count is printed as it grows.
+TEST_F(QueryCommand, DownloadsByTheQueryKind) {
+    station.flags = datahandling::kStationCollect | datahandling::kStationExport;
+    datahandling::defaultStationPaths(station);
+    station.lastDownloadMark = 7;
+    store();
+    SimProcess sim({});
+    ASSERT_FALSE(sim.path().empty());
+    auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Datenabfrage 6\n"), std::string::npos) << r.out;
+    const std::string raw = root.read("SVData/0815-4711.rdt");
+    ASSERT_GT(raw.size(), 1000u);
+    EXPECT_EQ(raw.front(), '\x01');
+    EXPECT_EQ(raw.back(), '\x04');
+    const std::size_t shown = r.out.find("Daten übertragen: ");
+    ASSERT_NE(shown, std::string::npos) << r.out;
+    EXPECT_LE(std::stoul(r.out.substr(shown + 19)), raw.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - 9), "Fertig!!\n");
+
+    // The new mark in the directory names the dated copy and the export.
+    auto dir = datahandling::readStationDirectory(root.paths());
+    ASSERT_TRUE(dir && dir->size() == 1);
+    const std::uint32_t mark = (*dir)[0].lastDownloadMark;
+    EXPECT_NE(mark, 7u);
+    const auto previous = testsupport::folderEntries(root.paths().previousFolder);
+    ASSERT_EQ(previous.size(), 1u);
+    EXPECT_EQ(previous[0].substr(previous[0].size() - std::to_string(mark).size() - 5), "-" + std::to_string(mark) + ".rdt");
+    EXPECT_EQ(root.read("SVData/Previous/" + previous[0]), raw);
+    EXPECT_EQ(root.read("My Documents/Solvadin/Solvadin.rdt"), raw);
+    const auto exported = testsupport::folderEntries(root.paths().exportFolder);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(root.read("SVData/Export/" + exported[0]).rfind("SOH\r\n", 0), 0u);
+
+    // Kind 4 for this run: the last 24 h, neither collected nor copied.
+    auto r4 = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path(), "--kind", "4"});
+    ASSERT_EQ(r4.exitCode, 0) << r4.out << r4.err;
+    EXPECT_NE(r4.out.find("Datenabfrage 4\n"), std::string::npos) << r4.out;
+    const std::string raw4 = root.read("SVData/0815-4711.rdt");
+    EXPECT_EQ(raw4.front(), '\x01');
+    EXPECT_EQ(raw4.back(), '\x04');
+    EXPECT_EQ(testsupport::folderEntries(root.paths().previousFolder).size(), 1u);
+    EXPECT_EQ(root.read("My Documents/Solvadin/Solvadin.rdt"), raw);
+
+    EXPECT_EQ(runCli(root.path().string(), {"query", "--station", "0815/4711", "--kind", "9"}).exitCode, 2);
+}
