@@ -22,13 +22,17 @@ TEST(Demo, ScreenshotAfterTheMomentaryValues) {
     datahandling::defaultStationPaths(s);
     ASSERT_TRUE(datahandling::writeStationDirectory(paths, {s}));
     const std::filesystem::path png = root.path() / "demo.png";
+    const std::filesystem::path trace = root.path() / "trace.txt";
 
     auto r = testsupport::runProgram(testsupport::programPath("stavrix"),
-                                     {"--demo", "--root", root.path().string(), "--screenshot", png.string()},
+                                     {"--demo", "--root", root.path().string(), "--screenshot", png.string(),
+                                      "--trace", trace.string()},
                                      {"QT_QPA_PLATFORM=offscreen"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     EXPECT_EQ(root.read("SVData/MomData/0815-4711.svm").rfind("Station 0815/4711 Musterbach\r", 0), 0u);
+    // The byte trace holds the conversation, e.g. the momentary-value request.
+    EXPECT_NE(root.read("trace.txt").find("Send"), std::string::npos);
     // The run's port never reached the settings file.
     const std::string pts("/\0d\0e\0v\0/\0p\0t\0s\0", 16);  // as the record's UTF-16 holds it
     EXPECT_EQ(root.read("SVData/Settings/Solvadin.SET").find(pts), std::string::npos);

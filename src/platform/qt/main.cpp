@@ -3,6 +3,7 @@
 //   stavrix [--root DIR] [--scale N]         run (the 240x320 design N times larger, default 2)
 //   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
 //   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
+//   --trace FILE                             every byte to and from the logger, into FILE
 //
 // One program runs per root folder: a second start on the same root brings the
 // running one to the front and ends with 0.
@@ -18,6 +19,7 @@
 #include "app/StartUp.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
+#include "platform/serial/Trace.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
 #include "query/QuickQueryDialog.h"
@@ -32,6 +34,7 @@ struct Options {
     std::string root;
     bool demo = false;
     const char* screenshot = nullptr;
+    std::string trace;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -50,6 +53,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.demo = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
+        } else if (a == "--trace" && i + 1 < argc) {
+            o.trace = argv[++i];
         } else if (a.rfind("-platform", 0) == 0 || a.rfind("--", 0) != 0) {
             // left to Qt (e.g. -platform offscreen)
         } else {
@@ -113,8 +118,12 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr, "Aufruf: stavrix [--root ORDNER] [--scale N] [--render ID DATEI.png] "
-                             "[--demo [--screenshot DATEI.png]]\n");
+                             "[--demo [--screenshot DATEI.png]] [--trace DATEI]\n");
         return 2;
+    }
+    if (!o.trace.empty() && !serial::startTrace(o.trace)) {
+        std::fprintf(stderr, "Kann die Protokolldatei nicht anlegen: %s\n", o.trace.c_str());
+        return 1;
     }
     if ((o.render || o.screenshot) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
