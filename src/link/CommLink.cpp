@@ -191,6 +191,9 @@ void CommLink::readAvailable() {
     for (;;) {
         const long n = port_->read(readBuffer_.get(), kReadBlock);
         if (n <= 0) break;  // nothing more there (or the line is gone)
+        // Counted as arrived first: whoever sees what these bytes caused also
+        // sees that bytes came (the owner's silence check relies on it).
+        bytesArrived_ += static_cast<std::uint64_t>(n);
         handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
         bytesReceived_ += static_cast<std::uint64_t>(n);
     }

@@ -114,6 +114,9 @@ public:
     std::uint32_t lineMode() const { return port_->lineMode(); }
     // Bytes read from the port and handled since the link was made.
     std::uint64_t bytesReceived() const { return bytesReceived_.load(); }
+    // Bytes read from the port since the link was made, counted before they are
+    // handled: a line posted to the owner is always counted here already.
+    std::uint64_t bytesArrived() const { return bytesArrived_.load(); }
     // Port events the receive thread has finished handling.
     std::uint64_t eventsHandled() const { return eventsHandled_.load(); }
 
@@ -178,6 +181,7 @@ private:
     static constexpr std::size_t kReadBlock = 64 * 1024;
     std::unique_ptr<std::uint8_t[]> readBuffer_;
     std::atomic<std::uint64_t> bytesReceived_{0};
+    std::atomic<std::uint64_t> bytesArrived_{0};
     std::atomic<std::uint64_t> eventsHandled_{0};
 };
 

@@ -218,11 +218,14 @@ void CommLink::onAnswer(std::string_view line) {
         linkState = Idle;
         notify(LINK_DONE);
     } else if (!startsWith(line, "Unbk")) {
+        // The line is in the file before the owner hears of it, so an owner that
+        // closes the file at once still finds the line in it.
+        receiveLine_[line.size()] = '\r';  // the raw line keeps its CR
+        toFile({line.data(), line.size() + 1});
+        handOverFile();
         std::u16string text = local(line);
         poster_.postAddItem(ownerWindow.load(), kAnswerList, text);
         if (echoLines) notify(LINK_LINE, 0, std::move(text));
-        receiveLine_[line.size()] = '\r';  // the raw line keeps its CR
-        toFile({line.data(), line.size() + 1});
     }
 }
 

@@ -78,7 +78,7 @@ void QuerySession::stopTimers() {
 }
 
 void QuerySession::armSilence() {
-    bytesSeen_ = link_.bytesReceived();
+    bytesSeen_ = link_.bytesArrived();
     host_.dialog().setTimer(kSilenceTimer, kSilenceMs);
 }
 
@@ -174,8 +174,8 @@ bool QuerySession::timer(int id) {
         case kSilenceTimer:
             if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download) {
                 w.killTimer(kSilenceTimer);
-            } else if (link_.bytesReceived() != bytesSeen_) {
-                bytesSeen_ = link_.bytesReceived();
+            } else if (link_.bytesArrived() != bytesSeen_) {
+                bytesSeen_ = link_.bytesArrived();
             } else {
                 // The logger fell silent: keep what arrived and end the session.
                 link_.closeDataFile();

@@ -201,6 +201,8 @@ TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
     dlg.user().click(1078);
     advance(2000);
     ASSERT_TRUE(until([&] { return !lines(dlg, 116).empty(); }));
+    // Everything the logger sent before it fell silent has come in.
+    ASSERT_TRUE(until([&] { return link.bytesReceived() == simulator->bytesSent(); }));
     advance(30000);
     EXPECT_TRUE(dlg.session().running());  // the first check saw the bytes that came after the request
     advance(30000);
