@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
         cpCpu = std::min(cpCpu, bench::cpuSeconds(RUSAGE_CHILDREN) - c0);
         std::filesystem::remove(copy);
 
+        // Like the copy, the export writes a new file: freeing the last run's
+        // output is not part of either.
+        std::filesystem::remove(out);
         c0 = bench::cpuSeconds(RUSAGE_SELF);
         t0 = std::chrono::steady_clock::now();
         auto r = datahandling::exportRawData(raw.string(), out.string());

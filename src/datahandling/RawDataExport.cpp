@@ -85,17 +85,19 @@ public:
         Texts& t = texts_[channel];
         if (t.format == f) return;
         t.format = f;
-        t.length.clear();
         t.text.clear();
     }
 
     [[gnu::always_inline]] char* write(char* p, int channel, int raw) {
         const auto index = static_cast<std::size_t>(raw - kLowest);
         Texts& t = texts_[channel];
-        if (index >= t.length.size() || t.length[index] == 0) [[unlikely]]
+        if (index >= t.text.size()) [[unlikely]]
             return make(p, t, index, raw);
-        std::memcpy(p, t.text[index].bytes, sizeof(Text));
-        return p + t.length[index];
+        const Text& x = t.text[index];
+        if (x.bytes[kLengthAt] == 0) [[unlikely]]
+            return make(p, t, index, raw);
+        std::memcpy(p, x.bytes, sizeof(Text));
+        return p + x.bytes[kLengthAt];
     }
 
 private:
@@ -103,25 +105,23 @@ private:
     // the usual -25087.
     static constexpr int kLowest = compact2(0, 0);
     static constexpr std::size_t kCount = std::size_t(compact2(255, 255) - kLowest) + 1;
+    // A text and its length in one 16-byte entry, so a look-up touches one place.
+    static constexpr std::size_t kLengthAt = 15;  // 0: not made yet
     struct Text {
         char bytes[16];
     };
     struct Texts {
         ValueFormat format;
-        std::vector<std::uint8_t> length;  // 0: not made yet
         std::vector<Text> text;
     };
     [[gnu::noinline]] char* make(char* p, Texts& t, std::size_t index, int raw) {
         char buf[kMaxValueText];
         char* end = writeValueText(buf, scaledValue(t.format, raw), t.format.decimals, '\t');
         auto n = static_cast<std::size_t>(end - buf);
-        if (index >= kCount || n > sizeof(Text)) return std::copy(buf, end, p);
-        if (t.length.empty()) {
-            t.length.assign(kCount, 0);
-            t.text.resize(kCount);
-        }
+        if (index >= kCount || n > kLengthAt) return std::copy(buf, end, p);
+        if (t.text.empty()) t.text.resize(kCount);
         std::memcpy(t.text[index].bytes, buf, n);
-        t.length[index] = static_cast<std::uint8_t>(n);
+        t.text[index].bytes[kLengthAt] = static_cast<char>(n);
         return std::copy(buf, end, p);
     }
 
