@@ -165,6 +165,35 @@ TEST_F(LinkFixture, NoAutostartWithoutModemLines) {
     EXPECT_EQ(plainPoster.size(), 0u);
 }
 
+// An owner that acts the moment it hears of an answer line, on the receive
+// thread itself: it sees the bytes counted and closes the data file at once, as
+// a session that ends on its silence check may do.
+class ClosingOwner : public RecordingPoster {
+public:
+    CommLink* link = nullptr;
+    std::uint64_t arrivedAtLine = 0;
+    void postAddItem(ui::WindowId to, int controlId, std::u16string text) override {
+        arrivedAtLine = link->bytesArrived();
+        link->closeDataFile();
+        RecordingPoster::postAddItem(to, controlId, std::move(text));
+    }
+};
+
+TEST_F(LinkFixture, AnAnswerLineIsCountedAndInTheFileBeforeTheOwnerHearsOfIt) {
+    ClosingOwner owner;
+    CommLink answering(owner);
+    owner.link = &answering;
+    answering.setDelay(delay);
+    ASSERT_TRUE(answering.openPort(peer.path(), 0));
+    ASSERT_TRUE(answering.createDataFile(path("values.svm")));
+    answering.linkState = Answer;
+    peer.send("K1: Pegel 513.56\r");
+    ASSERT_TRUE(owner.waitForCount(1));
+    EXPECT_EQ(owner.arrivedAtLine, 17u);
+    EXPECT_EQ(file("values.svm"), "K1: Pegel 513.56\r");
+    answering.closePort();
+}
+
 struct ModeCase {
     std::uint32_t modelBefore;
     bool dsr;
