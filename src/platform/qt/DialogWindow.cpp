@@ -147,7 +147,20 @@ void DialogWindow::layoutWindow() {
     const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
     if (menuBar_) menuBar_->setGeometry(0, 0, r.w * scale_, top);
     surface_->setGeometry(0, top, r.w * scale_, r.h * scale_);
-    setFixedSize(r.w * scale_, r.h * scale_ + top);
+    if (queryMode_) {
+        setMinimumSize(r.w * scale_, r.h * scale_ + top);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(r.w * scale_, r.h * scale_ + top);
+    }
+}
+
+void DialogWindow::showQueryMode(bool on) {
+    queryMode_ = on;
+    layoutWindow();
+    setWindowFlag(Qt::FramelessWindowHint, on);  // hides the window; shown again below
+    if (on) showMaximized();
+    else showNormal();
 }
 
 void DialogWindow::setMenu(int menuId) {

@@ -39,6 +39,11 @@ public:
 
     void changed(int id, ui::Change what, int index) override;
 
+    // The full-screen query mode: a maximised window without a frame, the dialog
+    // in its top left corner; off, the window takes the dialog's size again.
+    void showQueryMode(bool on);
+    bool queryMode() const { return queryMode_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +70,7 @@ private:
     std::vector<QWidget*> byIndex_;  // in the order of the dialog's controls
     std::map<QObject*, int> ids_;
     bool syncing_ = false;
+    bool queryMode_ = false;
 };
 
 }  // namespace qtui

@@ -53,7 +53,7 @@ void Loop::showWindow(ui::Dialog& d) {
     DialogWindow* w = windowOf(d);
     if (!w) return;
     if (d.isModal()) w->setWindowModality(Qt::ApplicationModal);
-    if (fullScreen(d.window())) w->showFullScreen();
+    if (fullScreen(d.window())) w->showQueryMode(true);
     else w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
@@ -163,8 +163,7 @@ void Loop::setFullScreen(ui::WindowId w, bool on) {
     ui::EventLoop::setFullScreen(w, on);
     auto it = windows_.find(w);
     if (it == windows_.end() || !it->second || !it->second->isVisible()) return;
-    if (on) it->second->showFullScreen();
-    else it->second->showNormal();
+    it->second->showQueryMode(on);
 }
 
 bool Loop::setMenuBar(ui::WindowId w, int menuId) {

@@ -145,6 +145,25 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
         qtui::renderOpenDialog(main, QString::fromLocal8Bit(keep) + "/main.png");
 }
 
+TEST(QtBackend, FullScreenQueryModeIsAMaximisedWindowWithoutFrame) {
+    qtApp();
+    qtui::Loop loop(2);
+    MainWindowStub main;
+    loop.open(main);
+    loop.setFullScreen(main.window(), true);  // query mode at start-up
+    qtui::DialogWindow* w = loop.windowOf(main);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // free to fill the desktop
+    EXPECT_TRUE(w->isVisible());
+
+    loop.setFullScreen(main.window(), false);  // back to the dialog's own size, with its frame
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->maximumSize(), w->minimumSize());
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
     qtApp();
     qtui::Loop loop(2);
