@@ -84,6 +84,7 @@ bool CommLink::closePort() {
 }
 
 bool CommLink::isOpen() const { return port_->isOpen(); }
+bool CommLink::lineGone() const { return port_->gone(); }
 
 void CommLink::sendByte(std::uint8_t byte) {
     std::lock_guard lock(portMutex_);

@@ -79,6 +79,9 @@ public:
     // port. False if it was not open.
     bool closePort();
     bool isOpen() const;
+    // The open port's line went away (device removed, read failed): it must be
+    // closed and opened again before it can carry anything.
+    bool lineGone() const;
     // Writes one byte; a failed write is not reported.
     void sendByte(std::uint8_t byte);
     // The foreground window becomes ownerWindow, then the text goes out: bytes as

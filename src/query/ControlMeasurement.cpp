@@ -71,7 +71,9 @@ sys::LocalText handLine(const ChannelInfo& c, float typed, const sys::SystemTime
 
 sys::LocalText textLine(std::u16string_view remark, const sys::SystemTime& at, std::u16string_view visum) {
     sys::LocalText t = u"Text/" + dateTimeText(at) + u":";
-    t += remark.substr(0, kRemarkToLogger);
+    // The remark may run over several lines; a CR or LF inside it would end the
+    // logger's line early and hand the rest to the logger as a command.
+    for (char16_t c : remark.substr(0, kRemarkToLogger)) t += c < u' ' ? u' ' : c;
     t += u" von ";
     t += visum;
     t += u"\r";

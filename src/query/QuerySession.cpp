@@ -48,7 +48,12 @@ sys::LocalText QuerySession::stationIdentity() const {
 }
 
 bool QuerySession::ensurePortOpen() {
-    if (link_.isOpen()) return true;
+    if (link_.isOpen()) {
+        if (!link_.lineGone()) return true;
+        // The adapter was pulled while the quick query kept the port: open anew,
+        // so plugging it back in is all it takes.
+        link_.closePort();
+    }
     if (link_.openPort(app::activePortName(ctx_), lineMode())) return true;
     status(u"Kann Comm-Port nicht \u00F6ffnen");  // the link's message box says why
     return false;
@@ -177,10 +182,12 @@ bool QuerySession::timer(int id) {
             } else if (link_.bytesArrived() != bytesSeen_) {
                 bytesSeen_ = link_.bytesArrived();
             } else {
-                // The logger fell silent: keep what arrived and end the session.
+                // The logger fell silent: keep what arrived and end the session
+                // before telling so, so that nothing arriving while the message
+                // is open is taken for the rest of the answer.
                 link_.closeDataFile();
-                w.message(u"Keine Antwort vom Logger!");
                 endSession(true);
+                w.message(u"Keine Antwort vom Logger!");
             }
             return true;
         default: return false;

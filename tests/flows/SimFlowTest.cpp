@@ -417,3 +417,30 @@ TEST_F(QuickFlow, StartButtonIsIgnoredWhileASessionRuns) {
     for (const auto& e : simulator->exchanges()) sends += e.request == "Send";
     EXPECT_EQ(sends, 1);
 }
+
+TEST_F(QuickFlow, AdapterPluggedBackInAfterThePortWentIsOpenedAnew) {
+    // The port is reached through a link, as a USB adapter's stable name is: the
+    // first logger's line goes away, the second one appears under the same name.
+    startSim();
+    addStation(station(u"0815", u"4711"));
+    const std::filesystem::path port = root.path() / "ttyUSB0";
+    std::filesystem::create_symlink(sys::toUtf8(ctx.runPort), port);
+    ctx.runPort = sys::fromBytes(port.string());
+    query::QuickQueryDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().click(1078);
+    settle(dlg);
+    ASSERT_EQ(dlg.session().outcome(), Outcome::Done);
+
+    simulator->pullLine();
+    ASSERT_TRUE(until([&] { return link.lineGone(); }));
+    auto second = std::make_unique<sim::Simulator>(sim::SimOptions{});
+    std::string error;
+    ASSERT_TRUE(second->start(&error)) << error;
+    std::filesystem::remove(port);
+    std::filesystem::create_symlink(second->path(), port);
+    dlg.user().click(1078);
+    settle(dlg);
+    EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
+    EXPECT_TRUE(second->waitForRequest("Send", 2s));
+}

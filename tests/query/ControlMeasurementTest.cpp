@@ -85,4 +85,7 @@ TEST(ControlValues, RemarkLineCutsTheRemarkTo200Characters) {
     sys::LocalText line = textLine(remark, at(31, 12, 2023, 23, 59, 58), u"HM");
     EXPECT_EQ(line, u"Text/31.12.2023 23:59:58:" + std::u16string(200, u'x') + u" von HM\r");
     EXPECT_EQ(textLine(u"Pegel ok", at(1, 1, 2024, 0, 0, 0), u"AB"), u"Text/01.01.2024 00:00:00:Pegel ok von AB\r");
+    // A remark of several lines stays one logger line: its line ends become blanks.
+    EXPECT_EQ(textLine(u"Pegel ok\r\nSend/TP", at(1, 1, 2024, 0, 0, 0), u"AB"),
+              u"Text/01.01.2024 00:00:00:Pegel ok  Send/TP von AB\r");
 }
