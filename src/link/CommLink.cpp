@@ -109,6 +109,7 @@ bool CommLink::flushOutput() {
 bool CommLink::createDataFile(const std::string& path) { return dataFile_.create(path); }
 void CommLink::closeDataFile() { dataFile_.close(); }
 bool CommLink::dataFileOpen() const { return dataFile_.isOpen(); }
+bool CommLink::dataFileFailed() const { return dataFile_.writeFailed(); }
 
 std::u16string CommLink::identText() const {
     std::lock_guard lock(identMutex_);

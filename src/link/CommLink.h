@@ -98,6 +98,8 @@ public:
     bool createDataFile(const std::string& path);
     void closeDataFile();
     bool dataFileOpen() const;
+    // The data file last created lost bytes (or was never created).
+    bool dataFileFailed() const;
 
     // The part of the logger's identification line after "login " (at most
     // kIdentCapacity characters, one unit a received byte).

@@ -17,6 +17,7 @@ bool DataFile::create(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     std::lock_guard lock(mutex_);
     fd_ = fd;
+    failed_ = fd < 0;
     return fd >= 0;
 }
 
@@ -38,7 +39,10 @@ void DataFile::flushLocked() {
         ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
-        else break;  // a full disk: what did not fit is lost, the transfer goes on
+        else {
+            failed_ = true;  // a full disk: what did not fit is lost, the transfer goes on
+            break;
+        }
     }
     pending_.clear();
 }
@@ -47,10 +51,15 @@ bool DataFile::close() {
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return false;
     flushLocked();
-    ::fdatasync(fd_);
-    ::close(fd_);
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) failed_ = true;
+    if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
     fd_ = -1;
     return true;
+}
+
+bool DataFile::writeFailed() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
 }
 
 bool DataFile::hasPending() const {

@@ -31,12 +31,16 @@ public:
     bool isOpen() const;
     // Bytes gathered and not yet handed to the system.
     bool hasPending() const;
+    // Some bytes of the file last created could not be written (a full disk, an
+    // I/O error), or it could not be created at all; kept after closing.
+    bool writeFailed() const;
 
 private:
     void flushLocked();
 
     mutable std::mutex mutex_;
     int fd_ = -1;
+    bool failed_ = false;
     std::string pending_;
 };
 

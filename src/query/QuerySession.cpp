@@ -100,6 +100,7 @@ void QuerySession::start() {
     if (state() != Idle || phase_ != Phase::Idle) return;
     outcome_ = Outcome::None;
     unwritable_.clear();
+    dataFileName_.clear();
     if (kind_ == SessionKind::Quick) {
         sys::writeField(ctx_.currentStation.owner, u"");
         sys::writeField(ctx_.currentStation.number, u"");
@@ -373,6 +374,7 @@ void QuerySession::momentaryQuery() {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const bool written = link_.createDataFile(path.string());
+    if (written) dataFileName_ = stored;
     armSilence();
     send(u"Send\r");
     if (written) {
@@ -403,13 +405,18 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     StationEntry& cur = ctx_.currentStation;
 
     // The station raw data file, created anew; the receive thread writes it.
+    dataFileLost();  // the momentary values are complete
     rawFile_.clear();
+    dataFileName_.clear();
     const sys::LocalText stored = field(cur.rawDataPath);
     if (stored.size() > 3) {
         const std::filesystem::path path = ctx_.paths.resolve(stored);
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (link_.createDataFile(path.string())) rawFile_ = path;
+        if (link_.createDataFile(path.string())) {
+            rawFile_ = path;
+            dataFileName_ = stored;
+        }
     }
 
     const sys::SystemTime t = clock_.localTime();
@@ -442,12 +449,13 @@ void QuerySession::finishDownload(bool failed) {
     if (phase_ != Phase::Download) return;  // no download: the mark and the copies stay
     const std::filesystem::path raw = std::exchange(rawFile_, {});
     // A transfer cut short keeps its bytes in the raw file, but it is no download:
-    // the mark stays where the last complete one left it, nothing is copied.
-    if (failed) return;
+    // the mark stays where the last complete one left it, nothing is copied. So
+    // too when the data could not be kept whole: the next download fetches them again.
+    if (failed || raw.empty() || dataFileLost()) return;
     StationEntry& cur = ctx_.currentStation;
     cur.lastDownloadMark = nowMark;
     ui::Dialog& w = host_.dialog();
-    if (!raw.empty()) {
+    {
         DownloadStorage s;
         s.paths = &ctx_.paths;
         s.rawFile = raw;
@@ -539,6 +547,7 @@ void QuerySession::endSession(bool failed) {
     link_.sendText("logoff\r");
     status(u"logoff");
     finishDownload(failed);
+    dataFileLost();
     setState(Idle);
     phase_ = Phase::Idle;
     if (kind_ == SessionKind::StationData) link_.closePort();
@@ -547,6 +556,13 @@ void QuerySession::endSession(bool failed) {
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();
+}
+
+bool QuerySession::dataFileLost() {
+    if (link_.dataFileOpen()) link_.closeDataFile();
+    if (dataFileName_.empty() || !link_.dataFileFailed()) return false;
+    if (unwritable_.empty()) unwritable_ = dataFileName_;
+    return true;
 }
 
 void QuerySession::fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message,

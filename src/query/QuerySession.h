@@ -160,6 +160,9 @@ private:
     void finishDownload(bool failed);
 
     void endSession(bool failed);
+    // Closes the session's data file if it is open; true if bytes of it were lost
+    // (the file is then named in the status).
+    bool dataFileLost();
     void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
               std::u16string_view caption = {});
     void finish(Outcome outcome);
@@ -182,6 +185,7 @@ private:
     sys::LocalText unwritable_;
     std::uint32_t downloadKind_ = 0;
     std::filesystem::path rawFile_;  // the raw data file of the running download (empty: not written)
+    sys::LocalText dataFileName_;    // as stored: the file the link writes for this session (empty: none)
 };
 
 }  // namespace query

@@ -218,3 +218,22 @@ TEST_F(DownloadFlow, QuickQueryWalksTheChannelsWhileTheDataArrive) {
     EXPECT_FALSE(dlg.session().pendingFlag);
     EXPECT_FALSE(dlg.keypadShown());
 }
+
+TEST_F(DownloadFlow, RawDataThatCouldNotBeWrittenWholeLeaveTheMarkAndAreNotCopied) {
+    ctx.settings.queryKind = 6;
+    query::StationDataDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    {
+        // A disk that fills up after the momentary values: the raw data do not fit.
+        testsupport::FileSizeLimit full(1000);
+        dlg.user().click(1078);
+        settle(dlg);
+    }
+    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\0815-4711.rdt kann nicht geschrieben werden!");
+    EXPECT_EQ(rawFile().size(), 1000u);
+    // The next download since the last one fetches these data again.
+    EXPECT_EQ(ctx.currentStation.lastDownloadMark, 4242u);
+    EXPECT_EQ(storedMark(), 4242u);
+    EXPECT_FALSE(root.exists("My Documents/Solvadin/Solvadin.rdt"));
+    EXPECT_EQ(testsupport::folderEntries(ctx.paths.previousFolder), std::vector<std::string>{});
+}
