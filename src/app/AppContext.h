@@ -4,6 +4,9 @@
 // (or per test), handed to the dialogs that work on it; there are no hidden
 // globals.
 
+#include <atomic>
+#include <cstdint>
+
 #include "app/AppPaths.h"
 #include "app/SettingsRecord.h"
 #include "datahandling/StationEntry.h"
@@ -27,6 +30,13 @@ struct AppContext {
     // saved (stavrix --demo points it at its simulator, --port of the command line).
     sys::LocalText runPort{};
 };
+
+// settings.loggerModel doubles as the receive thread's line-mode memory, which
+// that thread rewrites on a real port: read it through atomic_ref while a port
+// may be open.
+inline std::uint32_t currentLoggerModel(AppContext& ctx) {
+    return std::atomic_ref<std::uint32_t>(ctx.settings.loggerModel).load();
+}
 
 // The serial port conversations open: the run's port if set, else the settings'.
 inline sys::LocalText activePortName(const AppContext& ctx) {

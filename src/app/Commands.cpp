@@ -29,7 +29,7 @@ bool CommandTable::handles(int id, std::uint32_t loggerModel) const { return fin
 
 void CommandTable::run(int id, CommandEnv& env) const {
     if (id == cmd::Stations) runFileReminder(env);
-    if (const CommandHandler* handler = find(id, env.ctx.settings.loggerModel)) {
+    if (const CommandHandler* handler = find(id, currentLoggerModel(env.ctx))) {
         (*handler)(env);
         return;
     }

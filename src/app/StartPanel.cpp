@@ -1,5 +1,7 @@
 #include "app/StartPanel.h"
 
+#include <atomic>
+
 #include "datahandling/LoggerModel.h"
 #include "platform/ui/Preview.h"
 
@@ -16,7 +18,7 @@ void StartPanel::onInit() {
     show(40025);
     // Combo line = loggerModel value.
     for (auto name : datahandling::kLoggerModelTexts) addItem(kModelCombo, name);
-    select(kModelCombo, static_cast<int>(loggerModel_));
+    select(kModelCombo, static_cast<int>(std::atomic_ref<std::uint32_t>(loggerModel_).load()));
 }
 
 void StartPanel::onCommand(int id, ui::Notify) {
@@ -26,7 +28,8 @@ void StartPanel::onCommand(int id, ui::Notify) {
         case 40025: sendCommand(owner(), 40032); break;
         case 2: sendCommand(owner(), 40015); break;
         case kModelCombo:
-            if (selection(kModelCombo) >= 0) loggerModel_ = static_cast<std::uint32_t>(selection(kModelCombo));
+            if (selection(kModelCombo) >= 0)
+                std::atomic_ref<std::uint32_t>(loggerModel_).store(static_cast<std::uint32_t>(selection(kModelCombo)));
             break;
         default: break;
     }

@@ -12,7 +12,8 @@ namespace app {
 class StartPanel : public ui::Dialog {
 public:
     // loggerModel: the settings field the combo box edits (0 HV-5x, 1 GW-8,
-    // 2 GW-5x, 3 RM-7). Commands go to the owner window given to open().
+    // 2 GW-5x, 3 RM-7), through atomic_ref since the receive thread may rewrite
+    // it. Commands go to the owner window given to open().
     explicit StartPanel(std::uint32_t& loggerModel);
 
     void onInit() override;

@@ -350,7 +350,7 @@ void QuerySession::identifyStation(const sys::LocalText& ident) {
     sys::writeField(e.name, u"Unbekannte Station");
     sys::writeField(e.owner, field(cur.owner));
     sys::writeField(e.number, field(cur.number));
-    const std::uint32_t model = ctx_.settings.loggerModel;
+    const std::uint32_t model = app::currentLoggerModel(ctx_);
     sys::writeField(e.loggerType, model == 1 ? std::u16string_view(u"GW-8")
                                              : datahandling::loggerModelText(model));
     host_.unknownStation();

@@ -38,7 +38,7 @@ void QuickQueryDialog::onInit() {
     StationEntry& cur = ctx_.currentStation;
     sys::writeField(cur.owner, u"");
     sys::writeField(cur.number, u"");
-    const std::uint32_t model = ctx_.settings.loggerModel;
+    const std::uint32_t model = app::currentLoggerModel(ctx_);
     sys::writeField(cur.loggerType, model == 1 ? std::u16string_view(u"GW-8")
                                     : model <= 3 ? loggerModelText(model) : std::u16string_view(u"HV-5x"));
     showKeypad(false);
