@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -337,7 +338,20 @@ void DialogWindow::refresh(const ui::Control& c) {
         const QString lines = toQtLines(c.text);
         if (e->toPlainText() != lines) e->setPlainText(lines);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(withLineBreaks(text));
+        const QString shown = withLineBreaks(text);
+        // A label one line high keeps its text on that line, cut with "…" where
+        // it does not fit (the whole text as a tool tip): wrapped, the rest would
+        // fall below the label out of sight.
+        const QFontMetrics fm(l->font());
+        if (l->height() < 2 * fm.lineSpacing() && !shown.contains(QLatin1Char('\n'))) {
+            l->setWordWrap(false);
+            const QString elided = fm.elidedText(shown, Qt::ElideRight, l->width());
+            l->setText(elided);
+            l->setToolTip(elided == shown ? QString() : shown);
+        } else {
+            l->setWordWrap(true);
+            l->setText(shown);
+        }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(text);
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setCheckState(toQt(c.check));
