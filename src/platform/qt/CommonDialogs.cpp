@@ -89,10 +89,24 @@ std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequ
     if (folder.isEmpty() && !initial.isEmpty()) folder = QFileInfo(initial).absolutePath();
     if (!folder.isEmpty()) dlg.setDirectory(folder);
     if (!initial.isEmpty()) dlg.selectFile(QFileInfo(initial).fileName());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    std::u16string chosen = fromQt(dlg.selectedFiles().front());
-    if (chosen.size() > request.maxLength) return std::nullopt;
-    return chosen;
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        const QString picked = dlg.selectedFiles().front();
+        const QString problem = fileNameProblem(picked, request.maxLength);
+        if (problem.isEmpty()) return fromQt(picked);
+        QMessageBox::warning(&dlg, dlg.windowTitle(), problem);
+    }
+}
+
+QString fileNameProblem(const QString& chosen, std::size_t maxLength) {
+    const std::u16string local = fromQt(chosen);
+    // A character the local text has no code for would come back as "?", and the
+    // stored path would name another file.
+    if (toQt(local) != chosen)
+        return QStringLiteral("Der Name enth\u00e4lt Zeichen, die nicht gespeichert werden k\u00f6nnen:\n") + chosen;
+    if (local.size() > maxLength)
+        return QStringLiteral("Der Dateiname ist zu lang: h\u00f6chstens %1 Zeichen!").arg(maxLength);
+    return {};
 }
 
 std::optional<ui::Colour> showColourDialog(QWidget* parent, ui::Colour initial, ui::CustomColours& custom) {

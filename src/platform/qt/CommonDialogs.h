@@ -19,6 +19,10 @@ ui::Answer showMessageBox(QWidget* parent, const ui::MessageBox& box, int scale)
 
 // "Name (pattern)" filter strings; "*.*" means every file, as the handheld had it.
 QStringList fileFilters(const std::vector<ui::FileFilter>& filters);
+// Why a chosen file name cannot be taken (empty: it can): characters the stored
+// paths cannot hold, or more characters than the request allows.
+QString fileNameProblem(const QString& chosen, std::size_t maxLength);
+// Asks again, with a message, while the name chosen cannot be taken as it is.
 std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request);
 
 std::optional<ui::Colour> showColourDialog(QWidget* parent, ui::Colour initial, ui::CustomColours& custom);

@@ -286,6 +286,13 @@ TEST(QtBackend, NestedModalRunsAndMessageBoxesMapToQt) {
 
     EXPECT_EQ(qtui::fileFilters({{u"Ambrel Rohdaten", u"*.rdt"}, {u"All (*.*)", u"*.*"}}),
               (QStringList{QStringLiteral("Ambrel Rohdaten (*.rdt)"), QStringLiteral("All (*)")}));
+
+    // A chosen name is taken only as it is: no character lost to "?", not too long.
+    EXPECT_TRUE(qtui::fileNameProblem(QStringLiteral("/daten/M\u00fchlbach.rdt"), 255).isEmpty());
+    EXPECT_TRUE(qtui::fileNameProblem(QStringLiteral("/daten/\u0141\u00f3d\u017a.rdt"), 255)
+                    .startsWith(QStringLiteral("Der Name enth\u00e4lt Zeichen")));
+    EXPECT_EQ(qtui::fileNameProblem(QStringLiteral("/daten/lang.rdt"), 10),
+              QStringLiteral("Der Dateiname ist zu lang: h\u00f6chstens 10 Zeichen!"));
 }
 
 TEST(QtBackend, RendersARegisteredDialogToPng) {
