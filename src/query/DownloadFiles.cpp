@@ -79,12 +79,14 @@ StorageResult storeDownload(const DownloadStorage& s) {
     }
     if (!s.datedCopy || !s.paths || !s.station) return r;
     const std::filesystem::path copy = s.paths->previousFolder / datedFileName(*s.station, s.year, s.mark, ".rdt");
-    if (!copyRawFile(s.rawFile, copy, &error)) {
+    // The export reads the station's raw file, not the copy: a failed copy is
+    // told, and the export is made all the same.
+    if (copyRawFile(s.rawFile, copy, &error)) {
+        r.copy = copy;
+    } else {
         r.problems.push_back(error);
         if (r.firstFailed.empty()) r.firstFailed = copy;
-        return r;
     }
-    r.copy = copy;
     std::error_code ec;
     std::filesystem::create_directories(s.paths->exportFolder, ec);
     const std::filesystem::path table = s.paths->exportFolder / datedFileName(*s.station, s.year, s.mark, ".svt");
