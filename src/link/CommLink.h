@@ -136,6 +136,7 @@ private:
     void handleBytes(const std::uint8_t* data, std::size_t size);
     void append(std::uint8_t byte, std::uint32_t state);
     void completeLine(std::uint32_t state);
+    void releaseEmptyLine();
     void endOfTransfer(std::uint32_t state);
     void lineLost();
     void onModemInit(std::string_view line);
@@ -175,6 +176,10 @@ private:
     std::uint8_t receiveLine_[kLineCapacity + 2] = {};
     std::size_t receiveIndex_ = 0;
     bool lostReported_ = false;
+    // An empty line in an answer or a transfer, held back until the next line
+    // shows it is no modem's "\r\nNO CARRIER" (receive thread only).
+    bool emptyLineHeld_ = false;
+    std::uint32_t emptyLineState_ = 0;
     std::atomic<bool> resetRequested_{false};
 
     mutable std::mutex identMutex_;

@@ -70,8 +70,10 @@ void CommLink::handleBytes(const std::uint8_t* data, std::size_t size) {
     // the logger is silent (by the owner); it is looked at again after each.
     std::size_t i = 0;
     while (i < size) {
-        if (resetRequested_.load(std::memory_order_relaxed) && resetRequested_.exchange(false))
+        if (resetRequested_.load(std::memory_order_relaxed) && resetRequested_.exchange(false)) {
             receiveIndex_ = 0;
+            emptyLineHeld_ = false;
+        }
         const std::uint32_t state = linkState.load(std::memory_order_relaxed);
         // The ordinary bytes up to the next special one are appended in order.
         std::size_t run = ordinaryRun(data + i, size - i);
@@ -116,6 +118,17 @@ void CommLink::completeLine(std::uint32_t state) {
     // An empty line (a CR LF ahead of the logger's text) says nothing; before the
     // answer starts it would be taken for the logger's reply.
     if (line.empty() && (state == Connected || state == LoginSent)) return;
+    if (state == Answer || state == RawData) {
+        // A modem frames what it says in CR LF: an empty line may be the start of
+        // its "NO CARRIER", which belongs in no file. It is decided by the next line.
+        if (startsWith(line, "NO CARRIER")) emptyLineHeld_ = false;
+        else releaseEmptyLine();
+        if (line.empty()) {
+            emptyLineHeld_ = true;
+            emptyLineState_ = state;
+            return;
+        }
+    }
     if (state == Connected) takeForeground();
     if (state != RawData) showLine(local(line));
     switch (state) {
@@ -127,6 +140,23 @@ void CommLink::completeLine(std::uint32_t state) {
         case ParamAnswer: onParamAnswer(line); break;
         case RawData: onRawData(line); break;
         default: break;
+    }
+}
+
+// The empty line held back was the logger's: it is handled as it came.
+void CommLink::releaseEmptyLine() {
+    if (!std::exchange(emptyLineHeld_, false)) return;
+    // receiveLine_ may hold the line being handled: the CR comes from elsewhere.
+    static constexpr std::string_view kEmptyLine{"\r", 1};
+    if (emptyLineState_ == RawData) {
+        addToByteCount(1);
+        toFile(kEmptyLine);
+    } else {
+        showLine(u"");
+        toFile(kEmptyLine);
+        handOverFile();
+        poster_.postAddItem(ownerWindow.load(), kAnswerList, u"");
+        if (echoLines) notify(LINK_LINE, 0, u"");
     }
 }
 
@@ -286,6 +316,7 @@ void CommLink::showProgress() {
 }
 
 void CommLink::endOfTransfer(std::uint32_t state) {
+    releaseEmptyLine();
     if (state == RawData) {
         // The file ends with the partial line before the EOT and the EOT itself.
         receiveLine_[receiveIndex_] = 4;
@@ -309,6 +340,7 @@ void CommLink::lineLost() {
 
 void CommLink::endConversation(const char16_t* message) {
     receiveIndex_ = 0;
+    emptyLineHeld_ = false;  // the line went: a held empty line was the modem's
     closeFile();
     linkState = Idle;
     byteCount = 0;

@@ -75,7 +75,14 @@ const StateCase kCases[] = {
     // RawData: lines unchanged into the file, the EOT after the partial line.
     {"rawData", RawData, "\x01R7 head\r\nQK1\r\x02" "D\x90\x90\x90\r\x03" "ab\x04",
      {"END:0"}, RawData, "\x01R7 head\rQK1\r\x02" "D\x90\x90\x90\r\x03" "ab\x04"},
-    {"rawNoCarrier", RawData, "D1\r\r\nNO CARRIER\r\n", {"box:Kein Empfang!", "END:1"}, Idle, "D1\r\r"},
+    // The modem's CR LF before "NO CARRIER" reaches no file; the logger's own
+    // empty lines do, where they came.
+    {"rawNoCarrier", RawData, "D1\r\r\nNO CARRIER\r\n", {"box:Kein Empfang!", "END:1"}, Idle, "D1\r"},
+    {"rawEmptyLines", RawData, "D1\r\r\rD2\r\r\x04", {"END:0"}, RawData, "D1\r\r\rD2\r\r\x04"},
+    {"answerModemFraming", Answer, "K1\r\r\nNO CARRIER\r\n",
+     {"show:K1", "list:K1", "show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle, "K1\r"},
+    {"answerEmptyLine", Answer, "K1\r\rK2\r", {"show:K1", "list:K1", "show:", "list:", "show:K2", "list:K2"}, Answer,
+     "K1\r\rK2\r"},
     {"rawNul", RawData, std::string("D\0x\r\x04", 5), {"END:0"}, RawData, "Dx\r\x04"},
     // Idle and every other value: nothing.
     {"idle", Idle, "login 0815/4711\rok\r\x04", {}, Idle},
