@@ -188,7 +188,7 @@ TEST_F(LinkFixture, AnAnswerLineIsCountedAndInTheFileBeforeTheOwnerHearsOfIt) {
     ASSERT_TRUE(answering.createDataFile(path("values.svm")));
     answering.linkState = Answer;
     peer.send("K1: Pegel 513.56\r");
-    ASSERT_TRUE(owner.waitForCount(1));
+    ASSERT_TRUE(owner.waitFor([](const PostedItem& i) { return i.kind == PostedItem::AddItem; }));
     EXPECT_EQ(owner.arrivedAtLine, 17u);
     EXPECT_EQ(file("values.svm"), "K1: Pegel 513.56\r");
     answering.closePort();
