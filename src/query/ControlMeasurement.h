@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ struct WalkStep {
 // as far as index 10. A channel without measurand (or an index past the table)
 // ends the channels.
 WalkStep walkFrom(const datahandling::StationEntry& station, int channel);
+
+// The value typed on the keypad (or the keyboard): a number with a decimal point,
+// blanks around it allowed. Nothing for anything else ("1..5", "1,5", "-", "abc"),
+// which would otherwise be stored in the logger as a measurement it is not.
+std::optional<float> parseControlValue(std::u16string_view typed);
 
 bool isDipChannel(const datahandling::ChannelInfo& c);
 // The typed value, or for a dip channel the reference level minus the depth.

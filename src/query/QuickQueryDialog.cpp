@@ -5,7 +5,6 @@
 #include "datahandling/LoggerModel.h"
 #include "datahandling/StationFormDialog.h"
 #include "datahandling/StationListDialog.h"
-#include "params/protocol/WireFormat.h"
 #include "platform/ui/Preview.h"
 #include "platform/sys/Paths.h"
 #include "query/LoginDialog.h"
@@ -220,10 +219,15 @@ void QuickQueryDialog::keypadOk() {
         message(u"Sie m\u00FCssen den gemessenen Wert im Feld unten links eingeben!");
         return;
     }
+    const std::optional<float> parsed = parseControlValue(typed);
+    if (!parsed) {
+        message(u"Der Wert ist keine Zahl: bitte mit Dezimalpunkt eingeben, z. B. 1.25!");
+        return;
+    }
     remarksAsked_ = false;
     const int ch = controlChannel_;
     const ChannelInfo& c = ctx_.currentStation.channels[ch];
-    const float value = params::parseF32(typed);
+    const float value = *parsed;
     manualValues_[static_cast<std::size_t>(ch)] = value;
     if (isDipChannel(c)) {
         setText(kDip, dipText(c.referenceLevel, value));
