@@ -1,9 +1,10 @@
-// stavrix-cli query --station OWNER/NUMBER [--port P] [--kind N]
+// stavrix-cli query --station OWNER/NUMBER [--port P] [--kind N] [--from TIME]
 //
 // The station data dialog's session without windows: by cable or by the
 // station's modem, login, identification, the momentary values into the
 // station's ".svm" file, the data download of the settings' query kind (or of
-// --kind for this run) with its raw data file, collective file, dated copy and
+// --kind for this run; kind 8 from the time of --from, as the start-time dialog
+// takes it) with its raw data file, collective file, dated copy and
 // export, logoff; the new download mark goes into the station directory. Each
 // status text is printed as it appears, the byte count of a download as it
 // grows, each message on stderr; the exit code tells how it ended.
@@ -22,18 +23,21 @@
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
 #include "platform/sys/Paths.h"
+#include "query/MinuteMark.h"
 #include "query/QuerySession.h"
+#include "query/StartTimeDialog.h"
 
 namespace {
 
 using query::Outcome;
 
 const char* const kUsage =
-    "  query --station DATENHERR/NUMMER [--port PORT] [--kind N]\n"
+    "  query --station DATENHERR/NUMMER [--port PORT] [--kind N] [--from \"T.M.JJJJ hh:mm\"]\n"
     "                                Momentanwerte einer Station abfragen (direkt oder per Modem),\n"
     "                                dann Daten nach der Abfrageart der Einstellungen holen\n"
     "                                (--kind 0 bis 8 nur für diesen Aufruf: 0 nur Momentan, 1-5 2h-48h,\n"
-    "                                6 seit letzter Abfrage (Logger), 7 (Pocket), 8 Zeitpunkt fragen)\n"
+    "                                6 seit letzter Abfrage (Logger), 7 (Pocket), 8 ab dem Zeitpunkt\n"
+    "                                von --from)\n"
     "                                Ende: 0 fertig, 1 Station/Verzeichnis fehlt, 2 Aufruf falsch,\n"
     "                                3 Schnittstelle nicht zu öffnen, 4 kein Modem, 5 keine Verbindung\n"
     "                                (besetzt, kein Träger, keine Leitung, Wählzeit um), 6 keine\n"
@@ -82,7 +86,7 @@ public:
               ui::tpl::edit(comm::kLineDisplay, {0, 20, 240, 20}, ui::ReadOnly),
               ui::tpl::list(comm::kAnswerList, {0, 44, 240, 200}),
           }}),
-          session(query::SessionKind::StationData, ctx, link, *this) {
+          session(query::SessionKind::StationData, ctx, link, *this), ctx_(ctx) {
         setView(this);
     }
     ~ConsoleHost() override { setView(nullptr); }
@@ -95,16 +99,26 @@ public:
         endProgress();
         std::cout << sys::toUtf8(text) << std::endl;
     }
+    // Kind 8: the start time given by --from, taken as the dialog takes it.
     bool askStartTime() override {
-        std::cerr << "Abfrageart 8 (Zeitpunkt fragen) ist ohne Fenster nicht möglich.\n";
+        const sys::SystemTime now = sys::systemClock().localTime();
+        const bool intervalMode =
+            query::startTimePrompt(session.requestedMark, {now.year, now.month, now.day, now.hour, now.minute},
+                                   sys::readField(ctx_.currentStation.lastDownloadText))
+                .intervalMode;
+        if (query::takeStartTime(from, intervalMode, session.requestedMark, session.markYear, ctx_.currentStation))
+            return true;
+        std::cerr << "Bitte ein gültiges Datum eingeben, z.B. 5.3.2008 14:30!\n";
         return false;
     }
     void finished(Outcome o) override { outcome = o; }
 
     query::QuerySession session;
     Outcome outcome = Outcome::None;
+    std::u16string from;  // --from
 
 private:
+    app::AppContext& ctx_;
     void changed(int id, ui::Change what, int) override {
         static constexpr std::u16string_view kProgress = u"Daten \u00FCbertragen: ";
         if (id != comm::kLineDisplay || what != ui::Change::Text) return;
@@ -127,12 +141,13 @@ private:
 };
 
 int run(cli::Context& cctx) {
-    std::string station, port, kind;
+    std::string station, port, kind, from;
     for (std::size_t i = 0; i < cctx.args.size(); ++i) {
         const std::string& a = cctx.args[i];
         if (a == "--station" && i + 1 < cctx.args.size()) station = cctx.args[++i];
         else if (a == "--port" && i + 1 < cctx.args.size()) port = cctx.args[++i];
         else if (a == "--kind" && i + 1 < cctx.args.size()) kind = cctx.args[++i];
+        else if (a == "--from" && i + 1 < cctx.args.size()) from = cctx.args[++i];
         else station.clear(), i = cctx.args.size();
     }
     const std::size_t slash = station.find('/');
@@ -147,6 +162,15 @@ int run(cli::Context& cctx) {
     app::loadSettings(ctx.paths, ctx.settings);
     if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
     if (!kind.empty()) ctx.settings.queryKind = static_cast<std::uint32_t>(kind[0] - '0');  // not saved
+    if (ctx.settings.queryKind == 8) {
+        // The start time is asked before anything is dialled: a wrong one costs no call.
+        query::StartTime t = query::parseStartTime(sys::fromUtf8(from));
+        if (from.empty() || !t.valid) {
+            std::cerr << (from.empty() ? "Abfrageart 8 braucht den Zeitpunkt: --from \"T.M.JJJJ hh:mm\"\n"
+                                       : "Bitte ein gültiges Datum eingeben, z.B. 5.3.2008 14:30!\n");
+            return kUsageError;
+        }
+    }
 
     auto entries = datahandling::readStationDirectory(ctx.paths);
     if (!entries) {
@@ -174,6 +198,7 @@ int run(cli::Context& cctx) {
     });
     comm::CommLink link(loop);
     ConsoleHost host(ctx, link);
+    host.from = sys::fromUtf8(from);
     loop.open(host);
     link.setMainWindow(host.window());
 

@@ -28,22 +28,26 @@ void StartTimeDialog::onCommand(int id, ui::Notify notify) {
         return;
     }
     if (id != 1) return;
-    const sys::LocalText typed = text(kText);
-    if (intervalMode_) {
-        requestedMark_ = parseInterval(typed);
-        end(1);
-        return;
-    }
-    const StartTime t = parseStartTime(typed);
-    if (!t.valid) {
+    if (!takeStartTime(text(kText), intervalMode_, requestedMark_, markYear_, station_)) {
         message(u"Bitte ein g\u00FCltiges Datum eingeben, z.B. 5.3.2008 14:30!");
         setFocus(kText);
         return;
     }
-    if (t.textUsed) sys::writeField(station_.lastDownloadText, typed);
-    requestedMark_ = static_cast<std::uint32_t>(t.mark);
-    markYear_ = static_cast<std::uint32_t>(t.date.year);
     end(1);
+}
+
+bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
+                   std::uint32_t& markYear, datahandling::StationEntry& station) {
+    if (intervalMode) {
+        requestedMark = parseInterval(typed);
+        return true;
+    }
+    const StartTime t = parseStartTime(typed);
+    if (!t.valid) return false;
+    if (t.textUsed) sys::writeField(station.lastDownloadText, typed);
+    requestedMark = static_cast<std::uint32_t>(t.mark);
+    markYear = static_cast<std::uint32_t>(t.date.year);
+    return true;
 }
 
 }  // namespace query

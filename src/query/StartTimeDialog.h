@@ -5,12 +5,20 @@
 // five characters, the station's lastDownloadText); "Cancel" changes nothing.
 
 #include <cstdint>
+#include <string_view>
 
 #include "datahandling/StationEntry.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
 namespace query {
+
+// What OK takes from the typed text: in interval mode the interval in seconds
+// into requestedMark; else the date's minute mark and year (and a text of more
+// than five characters as the station's lastDownloadText). False, changing
+// nothing, for a date that does not exist.
+bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
+                   std::uint32_t& markYear, datahandling::StationEntry& station);
 
 class StartTimeDialog : public ui::Dialog {
 public:

@@ -177,4 +177,22 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
     EXPECT_EQ(root.read("My Documents/Solvadin/Solvadin.rdt"), raw);
 
     EXPECT_EQ(runCli(root.path().string(), {"query", "--station", "0815/4711", "--kind", "9"}).exitCode, 2);
+
+    // Kind 8 from the time --from gives, as the start-time dialog takes it; a
+    // missing or impossible time is refused before anything is dialled.
+    const std::string trace = (root.path() / "trace.txt").string();
+    auto r8 = runCli(root.path().string(), {"--trace", trace, "query", "--station", "0815/4711", "--port", sim.path(),
+                                            "--kind", "8", "--from", "5.3.2008 14:30"});
+    ASSERT_EQ(r8.exitCode, 0) << r8.out << r8.err;
+    EXPECT_NE(r8.out.find("Datenabfrage 8\n"), std::string::npos) << r8.out;
+    EXPECT_NE(root.read("trace.txt").find("Send/TK/93030"), std::string::npos);
+    EXPECT_EQ(sys::readField((*datahandling::readStationDirectory(root.paths()))[0].lastDownloadText),
+              u"5.3.2008 14:30");
+    for (const char* from : {"", "31.2.2008 14:30"}) {
+        std::vector<std::string> args{"query", "--station", "0815/4711", "--port", sim.path(), "--kind", "8"};
+        if (*from) args.insert(args.end(), {"--from", from});
+        auto bad = runCli(root.path().string(), args);
+        EXPECT_EQ(bad.exitCode, 2) << from;
+        EXPECT_NE(bad.err.find(*from ? "Bitte ein gültiges Datum" : "--from"), std::string::npos) << bad.err;
+    }
 }
