@@ -23,6 +23,7 @@ void resetOutOfRange(SettingsRecord& r) {
     if (r.stationFlag > 1) r.stationFlag = 0;
     if (r.loggerModel >= datahandling::kLoggerModelCount) r.loggerModel = 0;
     if (r.currentUser >= static_cast<std::uint32_t>(kUserCount)) r.currentUser = 0;
+    if (r.dialWait < kDialWaitMin || r.dialWait > kDialWaitMax) r.dialWait = 60;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ inline constexpr std::array<std::u16string_view, 9> kQueryKindTexts = {
     u"seit letzter Abfrage (Logger)", u"seit letzter Abfrage (Pocket)", u"Zeitpunkt fragen"};
 
 inline constexpr std::uint32_t kDefaultQueryKind = 6;
+// Seconds the dialling of a modem call may take (settings dialog, command line).
+inline constexpr std::uint32_t kDialWaitMin = 1, kDialWaitMax = 3600;
 
 // Reads up to one record from the settings file into `record`, creating an empty
 // file if there is none. If fewer than 4068 bytes arrive (missing, short or

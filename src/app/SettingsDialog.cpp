@@ -175,6 +175,15 @@ void SettingsDialog::chooseLogFile() {
     }
 }
 
+// With no time to dial, every modem call would be given up at once.
+bool SettingsDialog::dialWaitValid() {
+    const std::uint32_t wait = unsignedNumber(text(kDialWait));
+    if (wait >= kDialWaitMin && wait <= kDialWaitMax) return true;
+    message(u"Die Wartezeit beim W\u00e4hlen muss 1 bis 3600 Sekunden betragen!", u"Einstellungen");
+    setFocus(kDialWait);
+    return false;
+}
+
 void SettingsDialog::takeOver() {
     if (int line = selection(kPort); line >= 0) {
         const PortLine& port = ports_[*itemAs<std::size_t>(kPort, line)];
@@ -202,6 +211,7 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
         case kLogFileButton: chooseLogFile(); break;
         case kDataFileCheck: setCheck(kLogFileCheck, checked(kDataFileCheck)); break;
         case kOk:
+            if (!dialWaitValid()) break;
             takeOver();
             end(kOk);
             break;

@@ -48,6 +48,7 @@ private:
     // if it does not fit the field.
     bool storedName(const std::u16string& chosen, std::u16string& stored);
     void takeOver();
+    bool dialWaitValid();
 
     SettingsRecord& settings_;
     const AppPaths& paths_;

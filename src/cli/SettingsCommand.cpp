@@ -169,7 +169,7 @@ std::vector<Settable> settables(SettingsRecord& r) {
         textField("modemInit", r.modemInit),
         numberField("queryKind", r.queryKind, 0, app::kQueryKindTexts.size() - 1),
         numberField("stationFlag", r.stationFlag, 0, 1),
-        numberField("dialWait", r.dialWait, 1, 3600),
+        numberField("dialWait", r.dialWait, app::kDialWaitMin, app::kDialWaitMax),
         textField("logFilePath", r.logFilePath, 1),
         textField("dataFilePath", r.dataFilePath, 1),
         numberField("dataFileEnabled", r.dataFileEnabled, 0, 1),

@@ -189,10 +189,15 @@ TEST_F(SettingsDialogTest, OkTakesTheControlsOver) {
     EXPECT_EQ(readField(settings.logFilePath), u"/var/log/import.txt");
     EXPECT_EQ(readField(settings.users[0].name), u"Erster");
 
-    auto again = open();
-    again->user().type(1020, u"");
-    again->user().click(1);
-    EXPECT_EQ(settings.dialWait, 0u);
+    // No time to dial (field emptied, 0) is refused with a message: the dialog stays.
+    for (const char16_t* wait : {u"", u"0", u"3601"}) {
+        auto again = open();
+        again->user().type(1020, wait);
+        again->user().click(1);
+        EXPECT_FALSE(again->ended());
+        EXPECT_EQ(settings.dialWait, 120u);
+    }
+    EXPECT_EQ(loop.messages().back().box.text, u"Die Wartezeit beim W\u00e4hlen muss 1 bis 3600 Sekunden betragen!");
 }
 
 TEST_F(SettingsDialogTest, CancelKeepsOnlyColoursAndChosenFiles) {

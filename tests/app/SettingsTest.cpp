@@ -127,6 +127,7 @@ TEST_F(SettingsFile, IndicesOutOfRangeAreReset) {
     sample.loggerModel = 4;
     sample.currentUser = 10;
     sample.stationFlag = 7;
+    sample.dialWait = 0;  // no time to dial: every modem call would fail
     root.write(kSettingsRel, bytesOf(sample));
     SettingsRecord r{};
     loadSettings(paths, r);
@@ -134,6 +135,7 @@ TEST_F(SettingsFile, IndicesOutOfRangeAreReset) {
     EXPECT_EQ(r.loggerModel, 0u);
     EXPECT_EQ(r.currentUser, 0u);
     EXPECT_EQ(r.stationFlag, 0u);
+    EXPECT_EQ(r.dialWait, 60u);
 }
 
 TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
