@@ -25,6 +25,7 @@ public:
     void onCommand(int id, ui::Notify notify) override;
     // The close box ends the program the way "Beenden" does, settings saved.
     void onClose() override;
+    bool escapeCloses() const override { return false; }
 
 private:
     AppContext& ctx_;

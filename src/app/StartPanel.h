@@ -18,6 +18,7 @@ public:
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
+    bool escapeCloses() const override { return false; }  // its close ends the program
 
 private:
     std::uint32_t& loggerModel_;

@@ -21,6 +21,16 @@ QMessageBox::StandardButton standard(ui::Answer a) {
     return QMessageBox::Ok;
 }
 
+QString answerText(ui::Answer a) {
+    switch (a) {
+        case ui::Answer::Ok: return QStringLiteral("OK");
+        case ui::Answer::Cancel: return QStringLiteral("Abbrechen");
+        case ui::Answer::Yes: return QStringLiteral("Ja");
+        case ui::Answer::No: return QStringLiteral("Nein");
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const ui::MessageBox& box, int scale) {
@@ -28,6 +38,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const ui::MessageBo
     QString text = toQt(box.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mb->setTextFormat(Qt::PlainText);  // a station name is never markup
     mb->setText(text);
     mb->setWindowTitle(toQt(box.caption));
     switch (box.icon) {
@@ -40,6 +51,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const ui::MessageBo
     QMessageBox::StandardButtons buttons;
     for (ui::Answer a : answers) buttons |= standard(a);
     mb->setStandardButtons(buttons);
+    // The program speaks German whatever translations the machine has.
+    for (ui::Answer a : answers) mb->button(standard(a))->setText(answerText(a));
     const std::size_t def = std::min<std::size_t>(static_cast<std::size_t>(box.defaultButton), answers.size() - 1);
     mb->setDefaultButton(standard(answers[def]));
     mb->setEscapeButton(standard(answers.size() > 1 ? answers.back() : answers.front()));
@@ -84,6 +97,11 @@ std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequ
     QString ext = toQt(request.defaultExt);
     while (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     dlg.setDefaultSuffix(ext);
+    dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dlg.setLabelText(QFileDialog::Accept, request.save ? QStringLiteral("Speichern") : QStringLiteral("\u00d6ffnen"));
+    dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QString initial = toQt(request.initialName);
     QString folder = toQt(request.initialFolder);
     if (folder.isEmpty() && !initial.isEmpty()) folder = QFileInfo(initial).absolutePath();
@@ -111,7 +129,7 @@ QString fileNameProblem(const QString& chosen, std::size_t maxLength) {
 
 std::optional<ui::Colour> showColourDialog(QWidget* parent, ui::Colour initial, ui::CustomColours& custom) {
     for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, toQColor(custom[i]));
-    const QColor c = QColorDialog::getColor(toQColor(initial), parent, QString(),
+    const QColor c = QColorDialog::getColor(toQColor(initial), parent, QStringLiteral("Farbe w\u00e4hlen"),
                                             QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < 16; ++i) custom[i] = fromQColor(QColorDialog::customColor(i));
     if (!c.isValid()) return std::nullopt;

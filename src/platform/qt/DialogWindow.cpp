@@ -224,6 +224,7 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             break;
         case ui::Kind::Static: {
             auto* l = new QLabel(surface_);
+            l->setTextFormat(Qt::PlainText);  // names from a logger or a file are never markup
             l->setWordWrap(true);
             l->setAlignment((def.has(ui::Center) ? Qt::AlignHCenter : def.has(ui::Right) ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignTop);
@@ -271,10 +272,14 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
                 l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
-            // Keyboard moves choose at once; a tap chooses on press, also the line already chosen.
-            connect(l, &QListWidget::currentRowChanged, this, [this, id](int row) {
-                if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton)
-                    act([&](ui::UserInput& u) { u.choose(id, row); });
+            // Keyboard moves choose at once; a tap chooses on press, also the line
+            // already chosen. Taking the focus only moves Qt's current row (to the
+            // first line) and selects nothing, so it chooses nothing either.
+            connect(l, &QListWidget::itemSelectionChanged, this, [this, l, id] {
+                const QList<QListWidgetItem*> chosen = l->selectedItems();
+                if (chosen.isEmpty() || QApplication::mouseButtons() != Qt::NoButton) return;
+                const int row = l->row(chosen.front());
+                act([&](ui::UserInput& u) { u.choose(id, row); });
             });
             connect(l, &QListWidget::itemPressed, this, [this, l, id](QListWidgetItem* item) {
                 const int row = l->row(item);
@@ -461,10 +466,16 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        act([](ui::UserInput& u) { u.close(); });
+        if (dialog_ && dialog_->escapeCloses()) act([](ui::UserInput& u) { u.close(); });
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && dialog_) {
+        // Enter presses the button that has the keyboard focus, else the default one.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            focused && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
         for (const auto& c : dialog_->controls())
             if (c.kind() == ui::Kind::Button && c.def.has(ui::Default) && c.visible && c.enabled) {
                 const int id = c.id();

@@ -143,6 +143,9 @@ public:
     virtual void onTap(int x, int y) { (void)x, (void)y; }
     // The window's close box. By default the same as the Cancel button (id 2).
     virtual void onClose() { onCommand(2, Notify::Clicked); }
+    // Whether the Escape key of a desktop keyboard closes the window (onClose).
+    // Windows whose closing ends the program say no: a stray key must not.
+    virtual bool escapeCloses() const { return true; }
 
     // ---- Controls, by id ------------------------------------------------
     bool has(int id) const;

@@ -123,6 +123,14 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
     QTest::mouseClick(tessaro, Qt::LeftButton);
     EXPECT_EQ(main.commands, (std::vector<int>{40027, 40032}));
 
+    // Enter presses the button that has the focus; Escape does not end the program.
+    auto* workbench = widgetOf<QPushButton>(loop, panel, 40024);
+    workbench->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(workbench, Qt::Key_Return);
+    QTest::keyClick(workbench, Qt::Key_Escape);
+    EXPECT_EQ(main.commands, (std::vector<int>{40027, 40032, 40027}));
+    main.commands.resize(2);
+
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);  // a person picks the next model
     EXPECT_EQ(model, 3u);
@@ -204,6 +212,18 @@ TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
     form.setCheck(1036, Check::Indeterminate);
     EXPECT_EQ(widgetOf<QCheckBox>(loop, form, 1036)->checkState(), Qt::PartiallyChecked);
 
+    // The list taking the focus (Tab, opening) chooses nothing; a key that moves does.
+    form.log.clear();
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(form.selection(116), -1);
+    EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "116/1"), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_GE(form.selection(116), 0);
+    EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "116/1"), 1);
+    form.select(116, -1);
+    form.log.clear();
+
     const QRect line = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(form.selection(116), 1);
@@ -280,6 +300,8 @@ TEST(QtBackend, NestedModalRunsAndMessageBoxesMapToQt) {
     QTimer::singleShot(0, [] {
         auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->button(QMessageBox::Yes)->text(), QStringLiteral("Ja"));  // German on any machine
+        EXPECT_EQ(shown->button(QMessageBox::No)->text(), QStringLiteral("Nein"));
         shown->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(owner.message(u"Wirklich l\u00f6schen?", u"", Icon::Question, Buttons::YesNo), Answer::Yes);
