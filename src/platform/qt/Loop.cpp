@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QInputMethod>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/Text.h"
@@ -53,11 +54,23 @@ void Loop::showWindow(ui::Dialog& d) {
     DialogWindow* w = windowOf(d);
     if (!w) return;
     if (d.isModal()) w->setWindowModality(Qt::ApplicationModal);
+    placeOverOwner(*w, d.owner());
     if (fullScreen(d.window())) w->showQueryMode(true);
     else w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
     if (QWidget* f = w->widget(d.focus())) f->setFocus(Qt::OtherFocusReason);
+}
+
+// A dialog belongs to the window that opened it: the window manager keeps it
+// above its owner, and it first appears centred over the owner.
+void Loop::placeOverOwner(DialogWindow& w, ui::WindowId owner) {
+    auto it = windows_.find(owner);
+    DialogWindow* o = it == windows_.end() ? nullptr : it->second.data();
+    if (!o || o == &w || !o->isVisible()) return;
+    w.winId();  // the native windows exist from here on
+    if (w.windowHandle() && o->windowHandle()) w.windowHandle()->setTransientParent(o->windowHandle());
+    if (!w.isVisible()) w.move(o->frameGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
 }
 
 void Loop::destroyWindow(ui::Dialog& d) {
@@ -80,6 +93,8 @@ void Loop::runModalLoop(ui::Dialog& d) {
     modalLoops_[&d] = &loop;
     loop.exec();
     modalLoops_.erase(&d);
+    // The keyboard goes back to the window that opened the dialog.
+    if (auto it = windows_.find(d.owner()); it != windows_.end() && it->second) it->second->activateWindow();
 }
 
 void Loop::modalEnded(ui::Dialog& d) {

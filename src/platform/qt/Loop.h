@@ -66,6 +66,7 @@ protected:
 
 private:
     QWidget* parentFor(ui::WindowId owner) const;
+    void placeOverOwner(DialogWindow& w, ui::WindowId owner);
 
     int scale_;
     bool interactive_ = true;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <thread>
@@ -115,6 +116,9 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
     auto* combo = widgetOf<QComboBox>(loop, panel, 1037);
     ASSERT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->currentText(), QStringLiteral("GW-5x"));
+    // The panel belongs to the main window: kept above it by the window manager.
+    ASSERT_NE(loop.windowOf(panel)->windowHandle(), nullptr);
+    EXPECT_EQ(loop.windowOf(panel)->windowHandle()->transientParent(), loop.windowOf(main)->windowHandle());
     auto* tessaro = widgetOf<QPushButton>(loop, panel, 40025);
     EXPECT_TRUE(tessaro->isVisible());  // shown by onInit, hidden in the template
     EXPECT_EQ(tessaro->geometry(), QRect(60, 324, 360, 60));  // the design times 2
