@@ -146,7 +146,7 @@ void DialogWindow::detach() { dialog_ = nullptr; }
 void DialogWindow::layoutWindow() {
     const ui::Rect r = dialog_ ? dialog_->tpl().rect : ui::Rect{0, 0, 240, 320};
     const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, r.w * scale_, top);
+    if (menuBar_) menuBar_->setGeometry(0, 0, queryMode_ ? std::max(width(), r.w * scale_) : r.w * scale_, top);
     surface_->setGeometry(0, top, r.w * scale_, r.h * scale_);
     if (queryMode_) {
         setMinimumSize(r.w * scale_, r.h * scale_ + top);
@@ -158,6 +158,11 @@ void DialogWindow::layoutWindow() {
 
 void DialogWindow::showQueryMode(bool on) {
     queryMode_ = on;
+    // The desktop around the dialog is the program's own: white like the dialog.
+    setAutoFillBackground(on);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, on ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
+    setPalette(pal);
     layoutWindow();
     setWindowFlag(Qt::FramelessWindowHint, on);  // hides the window; shown again below
     if (on) showMaximized();
@@ -484,6 +489,11 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
             }
     }
     QWidget::keyPressEvent(event);
+}
+
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (queryMode_ && menuBar_) menuBar_->resize(width(), menuBar_->height());  // across the whole window
 }
 
 void DialogWindow::changeEvent(QEvent* event) {

@@ -169,6 +169,12 @@ TEST(QtBackend, FullScreenQueryModeIsAMaximisedWindowWithoutFrame) {
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(w->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));  // free to fill the desktop
     EXPECT_TRUE(w->isVisible());
+    w->resize(1200, 900);  // as a maximised window on a desktop
+    auto* menuBar = w->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->width(), 1200);
+    const QImage shot = w->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1100, 800), QColor(Qt::white));  // beside the dialog: white, not grey
 
     loop.setFullScreen(main.window(), false);  // back to the dialog's own size, with its frame
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
