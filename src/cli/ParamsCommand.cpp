@@ -98,10 +98,18 @@ int decode(const Options& o) {
         std::cout << interpretLine(params, loggerBytesToLocal(line), host) << "\n";
     }
     if (o.into.empty()) return 0;
+    // The block is written over the start of the file; whatever a longer file
+    // holds after it (the rest of a larger model's block) stays as it was.
     auto block = params.bytes();
+    std::string image;
+    if (sys::readWholeFile(o.into, image) == sys::ReadStatus::Unreadable) {
+        std::cerr << "Parameterdatei kann nicht gelesen werden: " << o.into << "\n";
+        return 1;
+    }
+    if (image.size() < block.size()) image.resize(block.size());
+    std::memcpy(image.data(), block.data(), block.size());
     std::string error;
-    if (!sys::writeFileAtomically(o.into, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
-                                  &error)) {
+    if (!sys::writeFileAtomically(o.into, image, &error)) {
         std::cerr << error << "\n";
         return 1;
     }

@@ -162,6 +162,10 @@ int run(cli::Context& cctx) {
     app::loadSettings(ctx.paths, ctx.settings);
     if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
     if (!kind.empty()) ctx.settings.queryKind = static_cast<std::uint32_t>(kind[0] - '0');  // not saved
+    if (!from.empty() && ctx.settings.queryKind != 8) {
+        std::cerr << "--from gilt nur für Abfrageart 8 (--kind 8).\n";
+        return kUsageError;
+    }
     if (ctx.settings.queryKind == 8) {
         // The start time is asked before anything is dialled: a wrong one costs no call.
         query::StartTime t = query::parseStartTime(sys::fromUtf8(from));
@@ -215,7 +219,11 @@ int run(cli::Context& cctx) {
 
     if (host.outcome == Outcome::Done && std::memcmp(&before, &ctx.currentStation, sizeof before) != 0) {
         std::string error;
-        if (!datahandling::storeStation(ctx.paths, ctx.currentStation, &error)) std::cerr << error << "\n";
+        if (!datahandling::storeStation(ctx.paths, ctx.currentStation, &error)) {
+            // The new download mark is not kept: the next run would fetch the same data again.
+            std::cerr << error << "\n";
+            return kNotWritten;
+        }
     }
     if (host.outcome == Outcome::Done && !host.session.unwritableFile().empty()) return kNotWritten;
     return exitCode(host.outcome);

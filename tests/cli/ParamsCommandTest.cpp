@@ -48,6 +48,20 @@ TEST(ParamsCommand, DecodeEncodeAndShowOneBlock) {
     EXPECT_EQ(shown.out.find("channel[5]"), std::string::npos);
 }
 
+TEST(ParamsCommand, DecodeIntoALongerFileKeepsWhatLiesAfterTheBlock) {
+    // A GW-8 block (4204 bytes) decoded into a file of a larger model's size.
+    testsupport::TempRoot root;
+    const auto file = root.path() / "station.pg5";
+    std::string before(19824, '\x5a');
+    testsupport::writeFile(file, before);
+    auto d = params({"decode", "--model", "GW-8", "--into", file.string()}, "APar/E/1/0/1\n");
+    ASSERT_EQ(d.exitCode, 0) << d.err;
+    const std::string after = testsupport::readFile(file);
+    ASSERT_EQ(after.size(), 19824u);
+    EXPECT_EQ(after.substr(4204), before.substr(4204));
+    EXPECT_NE(after.substr(0, 4204), before.substr(0, 4204));
+}
+
 TEST(ParamsCommand, DecodeWithoutFileStartsFromZero) {
     auto d = params({"decode", "--model", "GW-8"}, "APar/E/1/0/1\nok\nUnbk\n");
     EXPECT_EQ(d.exitCode, 0) << d.err;

@@ -188,6 +188,10 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
     EXPECT_NE(root.read("trace.txt").find("Send/TK/93030"), std::string::npos);
     EXPECT_EQ(sys::readField((*datahandling::readStationDirectory(root.paths()))[0].lastDownloadText),
               u"5.3.2008 14:30");
+    auto fromWithoutKind8 = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path(),
+                                                          "--kind", "6", "--from", "5.3.2008 14:30"});
+    EXPECT_EQ(fromWithoutKind8.exitCode, 2);
+    EXPECT_NE(fromWithoutKind8.err.find("--kind 8"), std::string::npos) << fromWithoutKind8.err;
     for (const char* from : {"", "31.2.2008 14:30"}) {
         std::vector<std::string> args{"query", "--station", "0815/4711", "--port", sim.path(), "--kind", "8"};
         if (*from) args.insert(args.end(), {"--from", from});
