@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "datahandling/RawDataFormat.h"
+#include "platform/sys/ErrorText.h"
 
 namespace datahandling {
 namespace {
@@ -141,18 +142,6 @@ bool RawLineReader::next(std::string_view& line) {
     return true;
 }
 
-std::string fileErrorText(int error) {
-    switch (error) {
-        case ENOENT: return "Datei nicht gefunden";
-        case EACCES:
-        case EPERM: return "Keine Berechtigung";
-        case EISDIR: return "Ist ein Verzeichnis";
-        case ENOSPC: return "Kein Platz mehr auf dem Datenträger";
-        case EROFS: return "Datenträger ist schreibgeschützt";
-        case EIO: return "Ein-/Ausgabefehler";
-        case ENOTDIR: return "Verzeichnis nicht gefunden";
-        default: return std::strerror(error);
-    }
-}
+std::string fileErrorText(int error) { return sys::fileErrorText(error); }
 
 }  // namespace datahandling

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/ErrorText.h"
 #include "platform/sys/Paths.h"
 
 namespace datahandling {
@@ -199,7 +200,7 @@ MigrationResult migrateLegacyDirectory(const app::AppPaths& paths) {
     if (!std::filesystem::remove(paths.legacyStationDirectory, ec) && ec) {
         result.ok = false;
         result.error = "Das alte Stationsverzeichnis " + paths.legacyStationDirectory.string() +
-                       " konnte nicht gelöscht werden (" + ec.message() + ").";
+                       " konnte nicht gelöscht werden (" + sys::fileErrorText(ec.value()) + ").";
     }
     return result;
 }

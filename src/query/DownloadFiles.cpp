@@ -8,6 +8,7 @@
 
 #include "datahandling/RawDataExport.h"
 #include "platform/sys/AtomicFile.h"
+#include "platform/sys/ErrorText.h"
 #include "platform/sys/Paths.h"
 
 namespace query {
@@ -15,7 +16,7 @@ namespace {
 
 std::string reason(const std::string& what, const std::filesystem::path& path, int err) {
     std::string text = what + " " + path.string();
-    if (err) text += std::string(" (") + std::strerror(err) + ")";
+    if (err) text += " (" + sys::fileErrorText(err) + ")";
     return text;
 }
 

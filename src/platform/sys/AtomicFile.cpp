@@ -1,5 +1,7 @@
 #include "platform/sys/AtomicFile.h"
 
+#include "platform/sys/ErrorText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +17,7 @@ namespace {
 
 void setError(std::string* error, const std::filesystem::path& path, int err) {
     if (error)
-        *error = "Die Datei " + path.string() + " konnte nicht geschrieben werden (" +
-                 std::strerror(err) + ").";
+        *error = "Die Datei " + path.string() + " konnte nicht geschrieben werden (" + fileErrorText(err) + ").";
 }
 
 bool writeAll(int fd, std::string_view bytes) {
