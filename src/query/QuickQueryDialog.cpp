@@ -121,7 +121,10 @@ void QuickQueryDialog::unknownStation() {
     StationFormDialog form(ctx_);
     if (runModal(form) != 1) return;  // cancelled: nothing is registered
     StationEntry entry = ctx_.editBuffer;
-    if (sys::readField(entry.number).empty() || sys::readField(entry.name).empty()) return;
+    if (sys::readField(entry.number).empty() || sys::readField(entry.name).empty()) {
+        message(u"Die Station wurde nicht erfasst: sie braucht eine Stations-Nr und einen Namen.");
+        return;
+    }
     if (lacksPaths(entry)) defaultStationPaths(entry);
     std::string error;
     if (!storeStation(ctx_.paths, entry, &error)) {

@@ -288,6 +288,21 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
     EXPECT_EQ(remarksAsked, 1);  // no control channels: the remark follows at once
 }
 
+TEST_F(QuickFlow, UnknownStationWithoutANameIsNotRegisteredAndSaysSo) {
+    startSim();
+    query::QuickQueryDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    loop.answer(ui::Answer::Yes);
+    loop.onModal(105, [](ui::Dialog& form) {
+        form.user().type(1012, u"");
+        form.user().click(1);
+    });
+    dlg.user().click(1078);
+    settle(dlg);
+    EXPECT_TRUE(directory().empty());
+    EXPECT_EQ(messageTexts().back(), u"Die Station wurde nicht erfasst: sie braucht eine Stations-Nr und einen Namen.");
+}
+
 TEST_F(QuickFlow, IdentityFromTheLoggerIsMadeSafeBeforeItNamesFiles) {
     sim::SimOptions o;
     o.logger.owner = "..";
