@@ -9,6 +9,7 @@ namespace {
 using namespace ui::tpl;
 using ui::Default;
 using ui::Hidden;
+using ui::KeepsFocus;
 using ui::ReadOnly;
 
 // Keypad keys: id and caption, in rows of three as on a calculator.
@@ -35,13 +36,14 @@ std::vector<ui::ControlTemplate> controls() {
         text(1111, {}, {100, 181, 38, 16}, Hidden),
         text(1113, {}, {4, 204, 134, 16}),
         text(1114, {}, {4, 222, 134, 16}),
-        button(1107, u"OK", {4, 242, 64, 22}, Hidden),
-        button(1108, u"Löschen", {72, 242, 66, 22}, Hidden),
+        // While the keypad is up, Enter in the value field is its "OK".
+        button(1107, u"OK", {4, 242, 64, 22}, Hidden | Default | KeepsFocus),
+        button(1108, u"Löschen", {72, 242, 66, 22}, Hidden | KeepsFocus),
     };
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col)
             c.push_back(button(kKeys[row][col].id, kKeys[row][col].caption,
-                               {142 + col * 32, 170 + row * 24, 30, 22}, Hidden));
+                               {142 + col * 32, 170 + row * 24, 30, 22}, Hidden | KeepsFocus));
     return c;
 }
 

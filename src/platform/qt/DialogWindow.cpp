@@ -239,6 +239,7 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
         case ui::Kind::Button: {
             auto* b = new QPushButton(surface_);
             b->setDefault(def.has(ui::Default));
+            if (def.has(ui::KeepsFocus)) b->setFocusPolicy(Qt::NoFocus);
             connect(b, &QPushButton::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
             w = b;
             break;

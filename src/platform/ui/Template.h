@@ -66,6 +66,9 @@ enum Style : unsigned {
     // and the dialog hears of the list's own moves (wheel, keys) as
     // onScroll(list id, Thumb, new top line).
     NoScrollBars = 1u << 12,
+    // button: a click leaves the keyboard focus where it was (on-screen keypads,
+    // whose keys type into an edit that must keep the focus).
+    KeepsFocus = 1u << 13,
 };
 inline constexpr Style operator|(Style a, Style b) {
     return static_cast<Style>(static_cast<unsigned>(a) | static_cast<unsigned>(b));

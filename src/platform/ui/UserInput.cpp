@@ -52,7 +52,7 @@ void UserInput::click(int id) {
         case Kind::Radio: d_.checkRadio(id); break;
         default: refuse(d_, id, "cannot be clicked");
     }
-    d_.setFocus(id);
+    if (!c.def.has(KeepsFocus)) d_.setFocus(id);  // a keypad key leaves it in the field it types into
     if (!d_.ended()) d_.onCommand(id, Notify::Clicked);
 }
 

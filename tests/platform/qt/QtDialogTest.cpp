@@ -182,6 +182,32 @@ TEST(QtBackend, FullScreenQueryModeIsAMaximisedWindowWithoutFrame) {
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST(QtBackend, KeypadKeysLeaveTheFocusInTheFieldAndEnterPressesTheVisibleDefault) {
+    qtApp();
+    qtui::Loop loop(2);
+    struct Keypad : Dialog {
+        Keypad()
+            : Dialog(DialogTemplate{951, u"Wert", {0, 0, 240, 120}, {
+                  button(1078, u"Holen", {4, 4, 100, 22}, Default | Hidden),
+                  edit(1017, {4, 30, 92, 22}),
+                  button(1107, u"OK", {4, 60, 64, 22}, Default | KeepsFocus),
+                  button(1019, u"1", {142, 30, 30, 22}, KeepsFocus),
+              }}) {}
+        std::vector<int> clicked;
+        void onCommand(int id, Notify n) override {
+            if (n == Notify::Clicked) clicked.push_back(id);
+        }
+    } pad;
+    loop.open(pad);
+    auto* field = widgetOf<QLineEdit>(loop, pad, 1017);
+    auto* one = widgetOf<QPushButton>(loop, pad, 1019);
+    field->setFocus();
+    QTest::mouseClick(one, Qt::LeftButton);
+    EXPECT_EQ(loop.windowOf(pad)->focusWidget(), field);  // typed digits still reach the field
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(pad.clicked, (std::vector<int>{1019, 1107}));  // the hidden default is passed over
+}
+
 TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
     qtApp();
     qtui::Loop loop(2);
