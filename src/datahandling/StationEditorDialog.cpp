@@ -78,12 +78,33 @@ void StationEditorDialog::change() {
         message(res::string(40020));
         return;
     }
-    ctx_.editBuffer = list_[*line].entry;
-    StationFormDialog form(ctx_);
-    runModal(form);
+    const StationEntry before = list_[*line].entry;
+    ctx_.editBuffer = before;
+    for (;;) {
+        StationFormDialog form(ctx_);
+        if (runModal(form) != 1) {
+            ctx_.editBuffer = before;
+            break;
+        }
+        // Owner and number name one station: the look-ups would only ever find the
+        // first of two, and both would share their files.
+        if (!takenByAnother(*line)) break;
+        message(u"Die Station <<" + sys::readField(ctx_.editBuffer.owner) + u" / " +
+                sys::readField(ctx_.editBuffer.number) + u">> gibt es schon. Bitte eine andere Stations-Nr eingeben.");
+    }
     // The files always follow owner and number, whatever they were before.
     defaultStationPaths(ctx_.editBuffer);
     showList(static_cast<int>(replaceStationItem(list_, *line, ctx_.editBuffer, sortKey())));
+}
+
+bool StationEditorDialog::takenByAnother(std::size_t line) const {
+    const StationEntry& e = ctx_.editBuffer;
+    if (sys::readField(e.number).empty()) return false;  // blanked: dropped at the save
+    for (std::size_t i = 0; i < list_.size(); ++i)
+        if (i != line && sys::readField(list_[i].entry.owner) == sys::readField(e.owner) &&
+            sys::readField(list_[i].entry.number) == sys::readField(e.number))
+            return true;
+    return false;
 }
 
 void StationEditorDialog::remove() {

@@ -19,6 +19,8 @@ public:
 private:
     void newStation();
     void change();
+    // Another line has the owner and number of the edit buffer.
+    bool takenByAnother(std::size_t line) const;
     void remove();
     void finish();
 };

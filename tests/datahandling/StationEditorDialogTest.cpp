@@ -116,6 +116,31 @@ TEST_F(StationEditor, ChangeMakesThePathsFollowOwnerAndNumber) {
     EXPECT_EQ(entries[1].channels[3].referenceLevel, 501.25f);
 }
 
+TEST_F(StationEditor, OwnerAndNumberOfAnotherStationAreRefused) {
+    openWith({station(u"BY001", u"0001", u"Isar"), station(u"BY001", u"0005", u"Inn")});
+    int forms = 0;
+    loop.onModal(105, [&](ui::Dialog& form) {
+        form.user().type(kFormNumber, ++forms == 1 ? u"0001" : u"0007");  // first Isar's number, then a free one
+        form.user().click(1);
+    });
+    editor.user().choose(kStationListBox, 1);  // Inn
+    editor.user().click(kChange);
+    EXPECT_EQ(forms, 2);
+    EXPECT_EQ(loop.messages().back().box.text,
+              u"Die Station <<BY001 / 0001>> gibt es schon. Bitte eine andere Stations-Nr eingeben.");
+    EXPECT_EQ(lines(editor, kStationListBox), (std::vector<std::u16string>{u"0001 BY001 Isar", u"0007 BY001 Inn"}));
+
+    // Cancelled after the refusal: the station stays as it was.
+    forms = 0;
+    loop.onModal(105, [&](ui::Dialog& form) {
+        if (++forms == 1) form.user().type(kFormNumber, u"0001"), form.user().click(1);
+        else form.user().click(2);
+    });
+    editor.user().choose(kStationListBox, 1);
+    editor.user().click(kChange);
+    EXPECT_EQ(lines(editor, kStationListBox), (std::vector<std::u16string>{u"0001 BY001 Isar", u"0007 BY001 Inn"}));
+}
+
 TEST_F(StationEditor, DeleteAsksAndSelectsTheLineBefore) {
     openWith({station(u"BY001", u"0001", u"A"), station(u"BY001", u"0002", u"B"), station(u"BY001", u"0003", u"C")});
     editor.user().choose(kStationListBox, 1);
