@@ -98,8 +98,17 @@ void StationFormDialog::onCommand(int id, ui::Notify notify) {
 
 void StationFormDialog::accept() {
     showInputPanel(false);
-    for (const TextField& f : textFields(station_))
-        sys::writeField(f.field, f.capacity, std::u16string_view(text(f.id)).substr(0, f.limit));
+    for (const TextField& f : textFields(station_)) {
+        const std::u16string whole = text(f.id);
+        std::u16string_view typed = std::u16string_view(whole).substr(0, f.limit);
+        if (f.id == kOwner || f.id == kNumber) {
+            // The logger's identity has no blanks around it: one typed there would
+            // make every query of the station fail as the wrong station.
+            while (!typed.empty() && typed.front() == u' ') typed.remove_prefix(1);
+            while (!typed.empty() && typed.back() == u' ') typed.remove_suffix(1);
+        }
+        sys::writeField(f.field, f.capacity, typed);
+    }
     if (selection(kLoggerType) >= 0) sys::writeField(station_.loggerType, text(kLoggerType));
     std::uint32_t flags = station_.flags;
     for (const FlagBox& b : kFlagBoxes) flags = checked(b.id) ? (flags | b.flag) : (flags & ~b.flag);

@@ -100,6 +100,15 @@ TEST_F(StationForm, OkTakesTheFieldsCutToTheirLimits) {
     EXPECT_EQ(e.flags, kStationControlToLogger | kStationControlToFile);
 }
 
+TEST_F(StationForm, BlanksAroundOwnerAndNumberAreDropped) {
+    loop.open(form);
+    form.user().type(kOwner, u" BY 1 ");
+    form.user().type(kNumber, u"0100 ");
+    form.user().click(1);
+    EXPECT_EQ(sys::readField(ctx.editBuffer.owner), u"BY 1");  // a blank inside stays
+    EXPECT_EQ(sys::readField(ctx.editBuffer.number), u"0100");
+}
+
 TEST_F(StationForm, CancelLeavesTheEditBufferAsItWas) {
     StationEntry before = ctx.editBuffer;
     loop.open(form);
