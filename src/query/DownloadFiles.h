@@ -1,9 +1,10 @@
 #pragma once
 // What a finished download leaves besides the station's raw data file: the raw
 // file appended to the collective raw data file, a dated copy in "Previous" and
-// the export table of that copy's data in "Export". Dated names carry the year
-// and the logger minute mark of the download: "OWNER-NUMBER-YYYY-MARK.rdt" and
-// ".svt", with owner and number made safe for a file name.
+// the export table of the same data in "Export" (made even when the copy
+// fails). Dated names carry the year and the logger minute mark of the
+// download: "OWNER-NUMBER-YYYY-MARK.rdt" and ".svt", with owner and number made
+// safe for a file name.
 //
 // Nothing half-written stays behind: the dated copy goes through a temporary file
 // and a rename, and an append that fails cuts the collective file back to the

@@ -455,24 +455,22 @@ void QuerySession::finishDownload(bool failed) {
     StationEntry& cur = ctx_.currentStation;
     cur.lastDownloadMark = nowMark;
     ui::Dialog& w = host_.dialog();
-    {
-        DownloadStorage s;
-        s.paths = &ctx_.paths;
-        s.rawFile = raw;
-        s.station = &cur;
-        s.year = markYear;
-        s.mark = nowMark;
-        if (downloadKind_ >= 6) {
-            const sys::LocalText collective = field(ctx_.settings.dataFilePath);
-            const bool collect = kind_ == SessionKind::Quick || (cur.flags & datahandling::kStationCollect);
-            if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
-                s.collective = ctx_.paths.resolve(collective);
-            s.datedCopy = (cur.flags & datahandling::kStationExport) != 0;
-        }
-        const StorageResult stored = storeDownload(s);
-        if (!stored.firstFailed.empty() && unwritable_.empty()) unwritable_ = sys::fromFsPath(stored.firstFailed);
-        for (const std::string& problem : stored.problems) w.message(sys::fromUtf8(problem));
+    DownloadStorage s;
+    s.paths = &ctx_.paths;
+    s.rawFile = raw;
+    s.station = &cur;
+    s.year = markYear;
+    s.mark = nowMark;
+    if (downloadKind_ >= 6) {
+        const sys::LocalText collective = field(ctx_.settings.dataFilePath);
+        const bool collect = kind_ == SessionKind::Quick || (cur.flags & datahandling::kStationCollect);
+        if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
+            s.collective = ctx_.paths.resolve(collective);
+        s.datedCopy = (cur.flags & datahandling::kStationExport) != 0;
     }
+    const StorageResult stored = storeDownload(s);
+    if (!stored.firstFailed.empty() && unwritable_.empty()) unwritable_ = sys::fromFsPath(stored.firstFailed);
+    for (const std::string& problem : stored.problems) w.message(sys::fromUtf8(problem));
     // The station data dialog also hands the station back when it closes; the
     // directory gets the new mark at once so that nothing can lose it.
     if (kind_ == SessionKind::StationData) {
