@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/ModelParams.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (start <= bytes.size()) {
             std::size_t end = bytes.find('\r', start);
             if (end == std::string::npos) end = bytes.size();
-            params::interpretLine(block, params::loggerBytesToLocal(bytes.substr(start, end - start)), host);
+            params::interpretLine(block, core::loggerBytesToLocal(bytes.substr(start, end - start)), host);
             start = end + 1;
         }
         for (std::uint32_t kind = 0; kind < 20; ++kind)

@@ -12,15 +12,15 @@ namespace app {
 
 void CommandTable::add(int id, CommandHandler handler) { handlers_[id] = std::move(handler); }
 
-void CommandTable::addForModel(int id, datahandling::LoggerModel model, CommandHandler handler) {
+void CommandTable::addForModel(int id, core::LoggerModel model, CommandHandler handler) {
     modelHandlers_[{id, static_cast<std::uint32_t>(model)}] = std::move(handler);
 }
 
 const CommandHandler* CommandTable::find(int id, std::uint32_t loggerModel) const {
     if (auto it = handlers_.find(id); it != handlers_.end()) return &it->second;
     // A GW-5x logger is initialised with the HV-5x procedure.
-    if (id == cmd::Initialise && loggerModel == static_cast<std::uint32_t>(datahandling::LoggerModel::GW5x))
-        loggerModel = static_cast<std::uint32_t>(datahandling::LoggerModel::HV5x);
+    if (id == cmd::Initialise && loggerModel == static_cast<std::uint32_t>(core::LoggerModel::GW5x))
+        loggerModel = static_cast<std::uint32_t>(core::LoggerModel::HV5x);
     if (auto it = modelHandlers_.find({id, loggerModel}); it != modelHandlers_.end()) return &it->second;
     return nullptr;
 }
@@ -29,7 +29,7 @@ bool CommandTable::handles(int id, std::uint32_t loggerModel) const { return fin
 
 void CommandTable::run(int id, CommandEnv& env) const {
     if (id == cmd::Stations) runFileReminder(env);
-    if (const CommandHandler* handler = find(id, currentLoggerModel(env.ctx))) {
+    if (const CommandHandler* handler = find(id, core::currentLoggerModel(env.ctx))) {
         (*handler)(env);
         return;
     }
@@ -43,7 +43,7 @@ void CommandTable::runFileReminder(CommandEnv& env) const {
 namespace {
 
 void selectStation(CommandEnv& env) {
-    datahandling::StationSelectDialog dlg(env.ctx, [](AppContext& ctx, ui::Dialog& owner) {
+    datahandling::StationSelectDialog dlg(env.ctx, [](core::AppContext& ctx, ui::Dialog& owner) {
         if (!ctx.link) return;
         query::StationDataDialog data(ctx, *ctx.link);
         data.setGraphOpener(datahandling::showGraph);

@@ -27,8 +27,8 @@
 #include <map>
 #include <utility>
 
-#include "app/AppContext.h"
-#include "datahandling/LoggerModel.h"
+#include "core/AppContext.h"
+#include "core/LoggerModel.h"
 #include "platform/ui/Dialog.h"
 
 namespace app {
@@ -50,7 +50,7 @@ inline constexpr int Users = 40033;         // "Benutzer..."
 
 // What a command works with.
 struct CommandEnv {
-    AppContext& ctx;
+    core::AppContext& ctx;
     ui::Dialog& window;  // the main window: owner of the dialogs a command opens
 };
 
@@ -64,7 +64,7 @@ public:
     // Replaces an earlier handler of the id.
     void add(int id, CommandHandler handler);
     // A handler for one logger model of a model-dependent command.
-    void addForModel(int id, datahandling::LoggerModel model, CommandHandler handler);
+    void addForModel(int id, core::LoggerModel model, CommandHandler handler);
     // The data-file reminder, run at start-up and before the station list.
     void setFileReminder(CommandHandler handler) { fileReminder_ = std::move(handler); }
 

@@ -4,7 +4,7 @@
 
 namespace app {
 
-void closeLink(AppContext& ctx) {
+void closeLink(core::AppContext& ctx) {
     if (ctx.link && ctx.link->isOpen()) ctx.link->closePort();
 }
 

@@ -6,7 +6,7 @@ std::u16string aboutText() {
     return u"Solvadin / Stavrix\rStationsabfrage, Datenabruf und Parametrierung von Datenloggern";
 }
 
-MainWindow::MainWindow(AppContext& ctx, const CommandTable& commands)
+MainWindow::MainWindow(core::AppContext& ctx, const CommandTable& commands)
     : Dialog(kMainWindowResource), ctx_(ctx), commands_(commands) {}
 
 void MainWindow::onCommand(int id, ui::Notify notify) {

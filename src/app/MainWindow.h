@@ -2,8 +2,8 @@
 // The main window "Stavrix" with the menu bar of resource 450. Every command it
 // receives (menu, start panel, other windows) goes to the command table.
 
-#include "app/AppContext.h"
 #include "app/Commands.h"
+#include "core/AppContext.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Painter.h"
 
@@ -20,7 +20,7 @@ std::u16string aboutText();
 
 class MainWindow : public ui::Dialog {
 public:
-    MainWindow(AppContext& ctx, const CommandTable& commands);
+    MainWindow(core::AppContext& ctx, const CommandTable& commands);
 
     void onCommand(int id, ui::Notify notify) override;
     // The close box ends the program the way "Beenden" does, settings saved.
@@ -28,7 +28,7 @@ public:
     bool escapeCloses() const override { return false; }
 
 private:
-    AppContext& ctx_;
+    core::AppContext& ctx_;
     const CommandTable& commands_;
 };
 

@@ -14,7 +14,7 @@ constexpr int kOldPassword = 1017, kNewPassword = 1018, kConfirmation = 1079;
 // What the password fields take (longer input cannot match anything stored).
 constexpr int kTypedChars = 79;
 
-bool passwordAccepted(const SettingsRecord& s, std::u16string_view typed) {
+bool passwordAccepted(const core::SettingsRecord& s, std::u16string_view typed) {
     sys::LocalText stored = sys::readField(s.appPassword);
     return stored.empty() || stored == typed;
 }
@@ -23,13 +23,13 @@ bool passwordAccepted(const SettingsRecord& s, std::u16string_view typed) {
 
 // ---- Password dialog ---------------------------------------------------------
 
-PasswordDialog::PasswordDialog(SettingsRecord& settings) : Dialog(109), settings_(settings) {}
+PasswordDialog::PasswordDialog(core::SettingsRecord& settings) : Dialog(109), settings_(settings) {}
 
 void PasswordDialog::onInit() {
     setLimit(kPassword, kTypedChars);
     setText(kPassword, u"");
-    for (int i = 0; i < kUserCount; ++i) {
-        const UserRecord& u = settings_.users[i];
+    for (int i = 0; i < core::kUserCount; ++i) {
+        const core::UserRecord& u = settings_.users[i];
         sys::LocalText name = sys::readField(u.name);
         if (name.empty()) continue;
         addItem(kUserCombo, name + u' ' + sys::readField(u.firstName) + u": " + sys::readField(u.visum), i);
@@ -68,7 +68,7 @@ void PasswordDialog::onCommand(int id, ui::Notify notify) {
 
 // ---- Password change dialog ----------------------------------------------------
 
-PasswordChangeDialog::PasswordChangeDialog(SettingsRecord& settings) : Dialog(110), settings_(settings) {}
+PasswordChangeDialog::PasswordChangeDialog(core::SettingsRecord& settings) : Dialog(110), settings_(settings) {}
 
 void PasswordChangeDialog::onInit() {
     for (int id : {kOldPassword, kNewPassword, kConfirmation}) setLimit(id, kTypedChars);
@@ -114,7 +114,7 @@ void PasswordChangeDialog::onCommand(int id, ui::Notify notify) {
 
 namespace {
 const ui::Preview kPreview{109, [] {
-    static app::SettingsRecord s{};
+    static core::SettingsRecord s{};
     sys::writeField(s.users[0].name, u"M\u00fcller");
     sys::writeField(s.users[0].firstName, u"J\u00fcrgen");
     sys::writeField(s.users[0].visum, u"JM");

@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-#include "app/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 #include "platform/ui/Dialog.h"
 
 namespace app {
@@ -22,18 +22,18 @@ inline constexpr std::size_t kPasswordChars = 21;
 
 class PasswordDialog : public ui::Dialog {
 public:
-    explicit PasswordDialog(SettingsRecord& settings);
+    explicit PasswordDialog(core::SettingsRecord& settings);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
 
 private:
-    SettingsRecord& settings_;
+    core::SettingsRecord& settings_;
 };
 
 class PasswordChangeDialog : public ui::Dialog {
 public:
-    explicit PasswordChangeDialog(SettingsRecord& settings);
+    explicit PasswordChangeDialog(core::SettingsRecord& settings);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
@@ -41,7 +41,7 @@ public:
 private:
     void close(int result);
 
-    SettingsRecord& settings_;
+    core::SettingsRecord& settings_;
 };
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "datahandling/MeasurandTable.h"
 #include "platform/serial/PortName.h"
 #include "platform/sys/DeviceRegistry.h"
@@ -53,7 +53,7 @@ sys::LocalText storedForm(const std::filesystem::path& root, const std::filesyst
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(SettingsRecord& settings, const AppPaths& paths, PortSource systemPorts,
+SettingsDialog::SettingsDialog(core::SettingsRecord& settings, const core::AppPaths& paths, PortSource systemPorts,
                                std::function<void()> closePort)
     : Dialog(104),
       settings_(settings),
@@ -68,7 +68,7 @@ void SettingsDialog::onInit() {
     if (closePort_) closePort_();
     ports_ = buildPortList(sys::readExtModems(paths_.settingsFolder / "ExtModems.ini"), systemPorts_());
     for (std::size_t i = 0; i < ports_.size(); ++i) addItem(kPort, ports_[i].text, i);
-    for (auto kind : kQueryKindTexts) addItem(kQueryKind, kind);
+    for (auto kind : core::kQueryKindTexts) addItem(kQueryKind, kind);
     for (int code = 0; code < kColourEntries; ++code) addItem(kColourList, datahandling::measurandName(code));
     setLimit(kModemInit, 31);
     setLimit(kDataFileEdit, static_cast<int>(kPathChars));
@@ -178,7 +178,7 @@ void SettingsDialog::chooseLogFile() {
 // With no time to dial, every modem call would be given up at once.
 bool SettingsDialog::dialWaitValid() {
     const std::uint32_t wait = unsignedNumber(text(kDialWait));
-    if (wait >= kDialWaitMin && wait <= kDialWaitMax) return true;
+    if (wait >= core::kDialWaitMin && wait <= core::kDialWaitMax) return true;
     message(u"Die Wartezeit beim W\u00e4hlen muss 1 bis 3600 Sekunden betragen!", u"Einstellungen");
     setFocus(kDialWait);
     return false;
@@ -217,7 +217,7 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
             break;
         case kCancel: end(kCancel); break;
         case kDefaults:
-            defaultSettings(settings_);
+            core::defaultSettings(settings_);
             settings_.startInQuery = 0;
             fillFromRecord();
             select(kPort, findItem(kPort, sys::readField(settings_.portName)));
@@ -231,13 +231,13 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
 
 namespace {
 const ui::Preview kPreview{104, [] {
-    static app::SettingsRecord s = [] {
-        app::SettingsRecord r{};
-        app::defaultSettings(r);
+    static core::SettingsRecord s = [] {
+        core::SettingsRecord r{};
+        core::defaultSettings(r);
         sys::writeField(r.deviceName, u"COM1:");
         return r;
     }();
-    static const app::AppPaths paths = app::buildPaths("/nonexistent/stavrix-preview");
+    static const core::AppPaths paths = core::buildPaths("/nonexistent/stavrix-preview");
     return std::make_unique<app::SettingsDialog>(s, paths, [] {
         return std::vector<std::string>{"COM1:", "COM2:", "COM3:", "COM4:", "COM5:", "COM6:", "COM7:", "COM8:",
                                         "/dev/ttyUSB0"};

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
 #include "app/PortList.h"
-#include "app/SettingsRecord.h"
+#include "core/AppPaths.h"
+#include "core/SettingsRecord.h"
 #include "platform/ui/Dialog.h"
 
 namespace app {
@@ -30,7 +30,7 @@ public:
     static constexpr int kColourEntries = 30;  // entries of SettingsRecord::lineColours
     static constexpr int kVisibleLines = 5;    // lines of the colour list, one swatch each
 
-    SettingsDialog(SettingsRecord& settings, const AppPaths& paths, PortSource systemPorts = {},
+    SettingsDialog(core::SettingsRecord& settings, const core::AppPaths& paths, PortSource systemPorts = {},
                    std::function<void()> closePort = {});
 
     void onInit() override;
@@ -50,8 +50,8 @@ private:
     void takeOver();
     bool dialWaitValid();
 
-    SettingsRecord& settings_;
-    const AppPaths& paths_;
+    core::SettingsRecord& settings_;
+    const core::AppPaths& paths_;
     PortSource systemPorts_;
     std::function<void()> closePort_;
     std::vector<PortLine> ports_;

@@ -3,9 +3,9 @@
 #include "app/Commands.h"
 #include "app/Link.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
 #include "app/SettingsDialog.h"
 #include "app/UserDialog.h"
+#include "core/Settings.h"
 #include "platform/sys/LocalText.h"
 #include "platform/ui/EventLoop.h"
 
@@ -18,7 +18,7 @@ void about(CommandEnv& env) { env.window.message(aboutText(), u"\u00dcber Solvad
 // went wrong; the program ends anyway.
 void exitProgram(CommandEnv& env) {
     std::string error;
-    if (!saveSettings(env.ctx.paths, env.ctx.settings, &error))
+    if (!core::saveSettings(env.ctx.paths, env.ctx.settings, &error))
         env.window.message(u"Die Einstellungen konnten nicht gespeichert werden!\r" + sys::fromUtf8(error) +
                                u"\r\r" + aboutText(),
                            u"Stavrix");

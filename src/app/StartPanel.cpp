@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
 #include "platform/ui/Preview.h"
 
 namespace app {
@@ -17,7 +17,7 @@ StartPanel::StartPanel(std::uint32_t& loggerModel) : Dialog(112), loggerModel_(l
 void StartPanel::onInit() {
     show(40025);
     // Combo line = loggerModel value.
-    for (auto name : datahandling::kLoggerModelTexts) addItem(kModelCombo, name);
+    for (auto name : core::kLoggerModelTexts) addItem(kModelCombo, name);
     select(kModelCombo, static_cast<int>(std::atomic_ref<std::uint32_t>(loggerModel_).load()));
 }
 

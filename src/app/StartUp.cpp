@@ -5,7 +5,7 @@
 
 #include "app/Link.h"
 #include "app/PasswordDialog.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "datahandling/MeasurandTable.h"
 #include "link/CommLink.h"
 
@@ -13,7 +13,7 @@ namespace app {
 
 Application::Application(ui::EventLoop& loop, const std::filesystem::path& root)
     : loop_(loop), link_(std::make_unique<comm::CommLink>(loop)), main_(ctx_, commands_) {
-    ctx_.paths = buildPaths(root);
+    ctx_.paths = core::buildPaths(root);
     ctx_.link = link_.get();
     installShellCommands(commands_);
     installFeatureCommands(commands_);
@@ -33,8 +33,8 @@ bool Application::start(Mode mode) {
     }
     link_->setMainWindow(main_.window());
     loop_.showInputPanel(false);
-    createFolders(ctx_.paths);  // whatever then fails to open says so itself
-    loadSettings(ctx_.paths, ctx_.settings);
+    core::createFolders(ctx_.paths);  // whatever then fails to open says so itself
+    core::loadSettings(ctx_.paths, ctx_.settings);
     // loggerModel doubles as the receive thread's line-mode memory: the thread
     // reads and rewrites it through atomic_ref so the two threads never tear it.
     link_->setLineModeMemory(

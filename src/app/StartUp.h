@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppContext.h"
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/StartPanel.h"
+#include "core/AppContext.h"
 #include "platform/ui/EventLoop.h"
 
 namespace comm {
@@ -44,7 +44,7 @@ public:
     // The message loop until the exit command, then the clean-up; the exit code.
     int run();
 
-    AppContext& context() { return ctx_; }
+    core::AppContext& context() { return ctx_; }
     comm::CommLink& link() { return *link_; }
     CommandTable& commands() { return commands_; }
     MainWindow& mainWindow() { return main_; }
@@ -52,7 +52,7 @@ public:
 
 private:
     ui::EventLoop& loop_;
-    AppContext ctx_;
+    core::AppContext ctx_;
     std::unique_ptr<comm::CommLink> link_;
     CommandTable commands_;
     MainWindow main_;

@@ -20,7 +20,7 @@ bool isEdit(int id) {
 
 }  // namespace
 
-UserDialog::UserDialog(SettingsRecord& settings) : Dialog(134), settings_(settings) {}
+UserDialog::UserDialog(core::SettingsRecord& settings) : Dialog(134), settings_(settings) {}
 
 void UserDialog::onInit() {
     index_ = 0;
@@ -35,9 +35,9 @@ void UserDialog::onInit() {
 }
 
 void UserDialog::fill() {
-    const UserRecord& u = settings_.users[index_];
+    const core::UserRecord& u = settings_.users[index_];
     setText(kHeader, u"Benutzer " + sys::fromBytes(std::to_string(index_ + 1)) + u" von " +
-                         sys::fromBytes(std::to_string(kUserCount)));
+                         sys::fromBytes(std::to_string(core::kUserCount)));
     setText(kName, sys::readField(u.name));
     setText(kFirstName, sys::readField(u.firstName));
     setText(kVisum, sys::readField(u.visum).substr(0, kVisumChars));
@@ -46,7 +46,7 @@ void UserDialog::fill() {
 }
 
 void UserDialog::save() {
-    UserRecord& u = settings_.users[index_];
+    core::UserRecord& u = settings_.users[index_];
     // The name is taken over even when too short: clearing it frees the entry.
     sys::writeField(u.name, text(kName).substr(0, kNameChars));
     if (sys::readField(u.name).size() < 2) {
@@ -57,7 +57,7 @@ void UserDialog::save() {
     sys::writeField(u.visum, text(kVisum).substr(0, kVisumChars));
     sys::writeField(u.loggerUser, text(kLoggerUser).substr(0, kLoggerChars));
     sys::writeField(u.loggerPassword, text(kLoggerPassword).substr(0, kLoggerChars));
-    if (index_ < kUserCount - 1) ++index_;
+    if (index_ < core::kUserCount - 1) ++index_;
     fill();
 }
 
@@ -74,7 +74,7 @@ void UserDialog::onCommand(int id, ui::Notify notify) {
             fill();
             break;
         case kNext:
-            if (index_ < kUserCount - 1) ++index_;
+            if (index_ < core::kUserCount - 1) ++index_;
             fill();
             break;
         case kSave: save(); break;
@@ -90,7 +90,7 @@ void UserDialog::onCommand(int id, ui::Notify notify) {
 
 namespace {
 const ui::Preview kPreview{134, [] {
-    static app::SettingsRecord s{};
+    static core::SettingsRecord s{};
     auto& u = s.users[0];
     sys::writeField(u.name, u"M\u00fcller");
     sys::writeField(u.firstName, u"J\u00fcrgen");

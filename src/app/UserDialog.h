@@ -3,14 +3,14 @@
 // settings record; "Speichern >" stores the shown entry and turns the page.
 // Changes live in the record and reach the file when the program ends.
 
-#include "app/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 #include "platform/ui/Dialog.h"
 
 namespace app {
 
 class UserDialog : public ui::Dialog {
 public:
-    explicit UserDialog(SettingsRecord& settings);
+    explicit UserDialog(core::SettingsRecord& settings);
 
     int index() const { return index_; }
 
@@ -21,7 +21,7 @@ private:
     void fill();
     void save();
 
-    SettingsRecord& settings_;
+    core::SettingsRecord& settings_;
     int index_ = 0;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/ModelParams.h"
@@ -95,7 +95,7 @@ int decode(const Options& o) {
     std::string line;
     while (std::getline(std::cin, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        std::cout << interpretLine(params, loggerBytesToLocal(line), host) << "\n";
+        std::cout << interpretLine(params, core::loggerBytesToLocal(line), host) << "\n";
     }
     if (o.into.empty()) return 0;
     // The block is written over the start of the file; whatever a longer file

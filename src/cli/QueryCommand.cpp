@@ -16,9 +16,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
+#include "core/Settings.h"
 #include "datahandling/StationDirectory.h"
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
@@ -80,7 +80,7 @@ int exitCode(Outcome o) {
 // line: on a terminal in place, otherwise a line each time.
 class ConsoleHost : public ui::Dialog, public query::SessionHost, private ui::DialogView {
 public:
-    ConsoleHost(app::AppContext& ctx, comm::CommLink& link)
+    ConsoleHost(core::AppContext& ctx, comm::CommLink& link)
         : Dialog(ui::DialogTemplate{0, u"stavrix-cli", {0, 0, 240, 268}, {
               ui::tpl::text(1031, {}, {0, 0, 240, 16}),
               ui::tpl::edit(comm::kLineDisplay, {0, 20, 240, 20}, ui::ReadOnly),
@@ -118,7 +118,7 @@ public:
     std::u16string from;  // --from
 
 private:
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     void changed(int id, ui::Change what, int) override {
         static constexpr std::u16string_view kProgress = u"Daten \u00FCbertragen: ";
         if (id != comm::kLineDisplay || what != ui::Change::Text) return;
@@ -157,9 +157,9 @@ int run(cli::Context& cctx) {
         return kUsageError;
     }
 
-    app::AppContext ctx{app::buildPaths(sys::rootFolder(cctx.root))};
-    app::createFolders(ctx.paths);
-    app::loadSettings(ctx.paths, ctx.settings);
+    core::AppContext ctx{core::buildPaths(sys::rootFolder(cctx.root))};
+    core::createFolders(ctx.paths);
+    core::loadSettings(ctx.paths, ctx.settings);
     if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
     if (!kind.empty()) ctx.settings.queryKind = static_cast<std::uint32_t>(kind[0] - '0');  // not saved
     if (!from.empty() && ctx.settings.queryKind != 8) {
@@ -190,7 +190,7 @@ int run(cli::Context& cctx) {
     }
     ctx.currentStation = (*entries)[*found];
     if (datahandling::lacksPaths(ctx.currentStation)) datahandling::defaultStationPaths(ctx.currentStation);
-    const datahandling::StationEntry before = ctx.currentStation;
+    const core::StationEntry before = ctx.currentStation;
 
     headless::Loop loop(headless::Loop::Clock::Real);
     loop.onMessage([](const ui::MessageBox& box) {

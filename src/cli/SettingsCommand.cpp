@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "app/AppPaths.h"
-#include "app/Settings.h"
-#include "datahandling/LoggerModel.h"
 #include "cli/Command.h"
+#include "core/AppPaths.h"
+#include "core/LoggerModel.h"
+#include "core/Settings.h"
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
 
 namespace {
 
-using app::SettingsRecord;
+using core::SettingsRecord;
 
 std::string text(std::u16string_view local) { return sys::toUtf8(local); }
 
@@ -45,7 +45,7 @@ std::string hexColour(std::uint32_t c) {
     return buffer;
 }
 
-void show(const SettingsRecord& r, std::ostream& out) {
+void show(const core::SettingsRecord& r, std::ostream& out) {
     out << "deviceName: " << field(r.deviceName) << "\n";
     out << "portName: " << field(r.portName) << "\n";
     out << "modemInit: " << field(r.modemInit) << "\n";
@@ -64,8 +64,8 @@ void show(const SettingsRecord& r, std::ostream& out) {
     out << "startInQuery: " << r.startInQuery << "\n";
     out << "loggerModel: " << r.loggerModel << "\n";
     out << "currentUser: " << r.currentUser << "\n";
-    for (int i = 0; i < app::kUserCount; ++i) {
-        const app::UserRecord& u = r.users[i];
+    for (int i = 0; i < core::kUserCount; ++i) {
+        const core::UserRecord& u = r.users[i];
         if (u.name[0] == 0 && u.firstName[0] == 0 && u.visum[0] == 0 && u.loggerUser[0] == 0) continue;
         out << "users[" << i << "]: name=" << field(u.name) << " firstName=" << field(u.firstName)
             << " visum=" << field(u.visum) << " loggerUser=" << field(u.loggerUser)
@@ -145,7 +145,7 @@ std::string assign(const Settable& f, const std::string& value) {
     return {};
 }
 
-std::vector<Settable> settables(SettingsRecord& r) {
+std::vector<Settable> settables(core::SettingsRecord& r) {
     auto textField = [](const char* name, auto& f, std::size_t minLength = 0, const char* forbidden = "") {
         Settable s{name};
         s.textField = f;
@@ -167,15 +167,15 @@ std::vector<Settable> settables(SettingsRecord& r) {
         textField("deviceName", r.deviceName),
         textField("portName", r.portName, 1),
         textField("modemInit", r.modemInit),
-        numberField("queryKind", r.queryKind, 0, app::kQueryKindTexts.size() - 1),
+        numberField("queryKind", r.queryKind, 0, core::kQueryKindTexts.size() - 1),
         numberField("stationFlag", r.stationFlag, 0, 1),
-        numberField("dialWait", r.dialWait, app::kDialWaitMin, app::kDialWaitMax),
+        numberField("dialWait", r.dialWait, core::kDialWaitMin, core::kDialWaitMax),
         textField("logFilePath", r.logFilePath, 1),
         textField("dataFilePath", r.dataFilePath, 1),
         numberField("dataFileEnabled", r.dataFileEnabled, 0, 1),
         numberField("logFileEnabled", r.logFileEnabled, 0, 1),
         numberField("startInQuery", r.startInQuery, 0, 1),
-        numberField("loggerModel", r.loggerModel, 0, datahandling::kLoggerModelCount - 1),
+        numberField("loggerModel", r.loggerModel, 0, core::kLoggerModelCount - 1),
         // The owner code becomes part of station identities and file names.
         textField("dataOwnerCode", r.dataOwnerCode, 0, "/\\ "),
         ownerText,
@@ -194,10 +194,10 @@ int run(cli::Context& ctx) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return 2;
     }
-    app::AppPaths paths = app::buildPaths(sys::rootFolder(ctx.root));
-    app::createFolders(paths);
-    SettingsRecord record{};
-    app::loadSettings(paths, record);
+    core::AppPaths paths = core::buildPaths(sys::rootFolder(ctx.root));
+    core::createFolders(paths);
+    core::SettingsRecord record{};
+    core::loadSettings(paths, record);
     if (isShow) {
         show(record, std::cout);
         return 0;
@@ -218,7 +218,7 @@ int run(cli::Context& ctx) {
         return 2;
     }
     std::string error;
-    if (!app::saveSettings(paths, record, &error)) {
+    if (!core::saveSettings(paths, record, &error)) {
         std::cerr << error << "\n";
         return 1;
     }

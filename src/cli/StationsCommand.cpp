@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/AppPaths.h"
 #include "cli/Command.h"
+#include "core/AppPaths.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/sys/Paths.h"
 #include "resources/Resources.h"
@@ -33,13 +33,13 @@ int run(cli::Context& ctx) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return 2;
     }
-    app::AppPaths paths = app::buildPaths(sys::rootFolder(ctx.root));
+    core::AppPaths paths = core::buildPaths(sys::rootFolder(ctx.root));
     auto entries = datahandling::readStationDirectory(paths);
     if (!entries) {
         std::cerr << sys::toUtf8(res::string(40019)) << "\n";
         return 1;
     }
-    for (const datahandling::StationEntry& e : *entries) {
+    for (const core::StationEntry& e : *entries) {
         char flags[16];
         std::snprintf(flags, sizeof flags, "0x%04X", e.flags);
         std::cout << column(e.owner) << '\t' << column(e.number) << '\t' << column(e.name) << '\t'

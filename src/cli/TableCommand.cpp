@@ -35,7 +35,7 @@ int run(cli::Context& ctx) {
             } catch (const std::exception&) {
                 n = 0;
             }
-            if (n < 1 || n > datahandling::kChannelCount) {
+            if (n < 1 || n > core::kChannelCount) {
                 std::cerr << "Ungültiger Messkanal: " << v << " (1 bis 16)\n";
                 return 2;
             }

@@ -13,19 +13,19 @@ bool isLevel(std::int32_t measurand) { return measurand == kMeasurandLevelM || m
 
 }  // namespace
 
-ChannelSelectDialog::ChannelSelectDialog(StationEntry& station) : Dialog(124), station_(station) {}
+ChannelSelectDialog::ChannelSelectDialog(core::StationEntry& station) : Dialog(124), station_(station) {}
 
 void ChannelSelectDialog::onInit() {
     showInputPanel(false);
     for (int row = 0; row < kRows; ++row) {
-        const ChannelInfo& ch = station_.channels[row];
+        const core::ChannelInfo& ch = station_.channels[row];
         if (ch.measurand <= 0) continue;
         sys::LocalText label = u"K" + sys::fromBytes(std::to_string(row + 1)) + u":" +
                                sys::readField(ch.measurandName) + u" / " +
                                sys::LocalText(measurandName(ch.measurand));
         setText(labelOf(row), label);
-        setCheck(takesPartBox(row), (ch.controlFlags & kControlTakesPart) != 0);
-        setCheck(dipDepthBox(row), isLevel(ch.measurand) && (ch.controlFlags & kControlDipDepth) != 0);
+        setCheck(takesPartBox(row), (ch.controlFlags & core::kControlTakesPart) != 0);
+        setCheck(dipDepthBox(row), isLevel(ch.measurand) && (ch.controlFlags & core::kControlDipDepth) != 0);
         show(takesPartBox(row));
         show(labelOf(row));
         show(dipDepthBox(row), isLevel(ch.measurand));
@@ -39,11 +39,11 @@ void ChannelSelectDialog::onCommand(int id, ui::Notify) {
 
 void ChannelSelectDialog::accept() {
     for (int row = 0; row < kRows; ++row) {
-        ChannelInfo& ch = station_.channels[row];
+        core::ChannelInfo& ch = station_.channels[row];
         ch.controlFlags = 0;
         if (ch.measurand <= 0) continue;
-        if (checked(dipDepthBox(row)) && isLevel(ch.measurand)) ch.controlFlags |= kControlDipDepth;
-        if (checked(takesPartBox(row))) ch.controlFlags |= kControlTakesPart;
+        if (checked(dipDepthBox(row)) && isLevel(ch.measurand)) ch.controlFlags |= core::kControlDipDepth;
+        if (checked(takesPartBox(row))) ch.controlFlags |= core::kControlTakesPart;
     }
     end(1);
 }
@@ -52,8 +52,8 @@ void ChannelSelectDialog::accept() {
 
 namespace {
 const ui::Preview kPreview{124, [] {
-    static datahandling::StationEntry e;
-    e = datahandling::StationEntry{};
+    static core::StationEntry e;
+    e = core::StationEntry{};
     struct Sample {
         int measurand;
         const char16_t* name;

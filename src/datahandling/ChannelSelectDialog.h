@@ -5,14 +5,14 @@
 // 2, makes its manual value a dip depth. OK rebuilds those two control flags of
 // the ten channels; channels 11 to 16 are left alone.
 
-#include "datahandling/StationEntry.h"
+#include "core/StationEntry.h"
 #include "platform/ui/Dialog.h"
 
 namespace datahandling {
 
 class ChannelSelectDialog : public ui::Dialog {
 public:
-    explicit ChannelSelectDialog(StationEntry& station);
+    explicit ChannelSelectDialog(core::StationEntry& station);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
@@ -25,7 +25,7 @@ public:
 private:
     void accept();
 
-    StationEntry& station_;
+    core::StationEntry& station_;
 };
 
 }  // namespace datahandling

@@ -1,13 +1,13 @@
 #include "datahandling/DataTable.h"
 
+#include "core/Charset.h"
 #include "datahandling/RawLineReader.h"
-#include "params/protocol/Charset.h"
 
 namespace datahandling {
 namespace {
 
 void appendLoggerText(sys::LocalText& out, std::string_view bytes) {
-    out += params::loggerBytesToLocal(std::string(bytes));
+    out += core::loggerBytesToLocal(std::string(bytes));
 }
 
 }  // namespace

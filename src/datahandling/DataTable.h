@@ -25,7 +25,7 @@ namespace datahandling {
 // Which channels a viewer shows: the current channel (from 0) and the ticked ones.
 struct ChannelSelection {
     int currentChannel = 0;
-    std::array<bool, kChannelCount> shown{};
+    std::array<bool, core::kChannelCount> shown{};
     bool isShown(int index) const { return index == currentChannel || shown[static_cast<std::size_t>(index)]; }
 };
 

@@ -21,7 +21,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-ui::FileRequest rawFileRequest(const app::AppPaths& paths) {
+ui::FileRequest rawFileRequest(const core::AppPaths& paths) {
     ui::FileRequest r;
     r.title = u"W\u00e4hle DatenFile";
     r.filters = {{u"Ambrel Rohdaten", u"*.rdt"}, {u"All (*.*)", u"*.*"}};
@@ -32,7 +32,7 @@ ui::FileRequest rawFileRequest(const app::AppPaths& paths) {
     return r;
 }
 
-ui::FileRequest tableFileRequest(const app::AppPaths& paths, const std::filesystem::path& rawFile) {
+ui::FileRequest tableFileRequest(const core::AppPaths& paths, const std::filesystem::path& rawFile) {
     ui::FileRequest r;
     r.save = true;
     r.title = u"W\u00e4hle Solvadin File";
@@ -44,7 +44,7 @@ ui::FileRequest tableFileRequest(const app::AppPaths& paths, const std::filesyst
     return r;
 }
 
-void exportDataFile(app::AppContext& ctx, ui::Dialog& owner) {
+void exportDataFile(core::AppContext& ctx, ui::Dialog& owner) {
     auto raw = owner.openFile(rawFileRequest(ctx.paths));
     if (!raw) return;
     const std::filesystem::path rawPath = sys::toFsPath(*raw);

@@ -7,15 +7,15 @@
 // and the warnings of the export ("Head not complete: ...") are shown in boxes.
 // The raw file is never overwritten by its own export.
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/ui/Dialog.h"
 
 namespace datahandling {
 
-void exportDataFile(app::AppContext& ctx, ui::Dialog& owner);
+void exportDataFile(core::AppContext& ctx, ui::Dialog& owner);
 
 // The requests of the two file dialogs.
-ui::FileRequest rawFileRequest(const app::AppPaths& paths);
-ui::FileRequest tableFileRequest(const app::AppPaths& paths, const std::filesystem::path& rawFile);
+ui::FileRequest rawFileRequest(const core::AppPaths& paths);
+ui::FileRequest tableFileRequest(const core::AppPaths& paths, const std::filesystem::path& rawFile);
 
 }  // namespace datahandling

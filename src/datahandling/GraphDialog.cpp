@@ -17,7 +17,7 @@ constexpr int kDrawingBottom = 237;
 
 }  // namespace
 
-GraphDialog::GraphDialog(app::AppContext& ctx, int channel)
+GraphDialog::GraphDialog(core::AppContext& ctx, int channel)
     : Dialog(107),
       ctx_(ctx),
       path_(ctx.paths.resolve(sys::readField(ctx.currentStation.rawDataPath))),
@@ -156,7 +156,7 @@ void GraphDialog::onPaint(ui::Painter& painter) {
     painter.text(2, 223, m.bottomText());
 }
 
-void showGraph(app::AppContext& ctx, ui::Dialog& owner, int channel) {
+void showGraph(core::AppContext& ctx, ui::Dialog& owner, int channel) {
     GraphDialog graph(ctx, channel);
     owner.runModal(graph);
 }
@@ -179,8 +179,8 @@ public:
     }
 
 private:
-    explicit GraphPreview(app::AppContext& ctx) : GraphDialog(ctx, 0), ctx_(ctx) {}
-    app::AppContext& ctx_;
+    explicit GraphPreview(core::AppContext& ctx) : GraphDialog(ctx, 0), ctx_(ctx) {}
+    core::AppContext& ctx_;
 };
 
 const ui::Preview kPreview{107, [] { return std::make_unique<GraphPreview>(); }};

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "datahandling/DataTable.h"
 #include "datahandling/GraphModel.h"
 #include "platform/ui/Dialog.h"
@@ -35,7 +35,7 @@ public:
     static ui::Font textFont() { return ui::Font{10, 400, u"DejaVu Sans Condensed"}; }
 
     // Shows the current station's raw data file with `channel` (from 0) in focus.
-    GraphDialog(app::AppContext& ctx, int channel);
+    GraphDialog(core::AppContext& ctx, int channel);
     ~GraphDialog() override;
 
     void onInit() override;
@@ -58,7 +58,7 @@ private:
     bool queryRunning() const;
     void close();
 
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     std::filesystem::path path_;
     int channel_;
     std::unique_ptr<GraphModel> model_;
@@ -67,6 +67,6 @@ private:
 
 // Opens the graph of the current station's raw data file for `channel` (from 0)
 // over `owner` and returns when it is closed. The query dialogs call this.
-void showGraph(app::AppContext& ctx, ui::Dialog& owner, int channel);
+void showGraph(core::AppContext& ctx, ui::Dialog& owner, int channel);
 
 }  // namespace datahandling

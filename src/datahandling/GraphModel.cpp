@@ -42,7 +42,7 @@ void GraphModel::reset(int currentChannel) {
     selection_ = ChannelSelection{};
     count_ = 0;
     truncated_ = false;
-    current_ = std::clamp(currentChannel, 0, kChannelCount - 1);
+    current_ = std::clamp(currentChannel, 0, core::kChannelCount - 1);
     cursor_ = 0;
     firstTime_ = lastTime_ = 0;
     hscale_ = 1;
@@ -117,7 +117,7 @@ void GraphModel::computeScales() {
                 s.maximum = v;
             }
         }
-        const ChannelInfo& ch = channels[c];
+        const core::ChannelInfo& ch = channels[c];
         s.span = s.maximum - s.minimum;
         float rangeSpan = (ch.rangeHigh - ch.rangeLow) / 100.0f;
         if (s.span < rangeSpan) s.span = rangeSpan;
@@ -270,11 +270,11 @@ sys::LocalText GraphModel::topText() const {
     return t + ascii(buf);
 }
 
-void GraphModel::copyDefinitionsTo(ChannelInfo (&channels)[kChannelCount]) const {
-    for (int i = 0; i < kChannelCount; ++i) {
+void GraphModel::copyDefinitionsTo(core::ChannelInfo (&channels)[core::kChannelCount]) const {
+    for (int i = 0; i < core::kChannelCount; ++i) {
         if (!reader_.enabled(i)) continue;
-        const ChannelInfo& from = reader_.channel(i);
-        ChannelInfo& to = channels[i];
+        const core::ChannelInfo& from = reader_.channel(i);
+        core::ChannelInfo& to = channels[i];
         to.measurand = from.measurand;
         to.sensorCode = from.sensorCode;
         to.rangeLow = from.rangeLow;

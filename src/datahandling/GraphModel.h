@@ -131,7 +131,7 @@ public:
 
     // The station's channel n receives measurand, sensor code, range and reference
     // level of each channel the file defines.
-    void copyDefinitionsTo(ChannelInfo (&channels)[kChannelCount]) const;
+    void copyDefinitionsTo(core::ChannelInfo (&channels)[core::kChannelCount]) const;
 
 private:
     void reset(int currentChannel);
@@ -144,7 +144,7 @@ private:
     std::vector<GraphPoint> points_;
     std::vector<std::int32_t> x_;
     std::vector<sys::LocalText> messages_;
-    ChannelScale scales_[kChannelCount];
+    ChannelScale scales_[core::kChannelCount];
     ChannelSelection selection_;
     int count_ = 0;
     bool truncated_ = false;

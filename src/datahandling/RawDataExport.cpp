@@ -13,9 +13,9 @@
 #include <cstring>
 #include <memory>
 
+#include "core/Charset.h"
 #include "datahandling/RawDataReader.h"
 #include "datahandling/RawLineReader.h"
-#include "params/protocol/Charset.h"
 
 namespace datahandling {
 namespace {
@@ -125,7 +125,7 @@ private:
         return std::copy(buf, end, p);
     }
 
-    Texts texts_[kChannelCount];
+    Texts texts_[core::kChannelCount];
 };
 
 // Turns raw lines into export lines, appending to `out`.
@@ -160,7 +160,7 @@ private:
             h = &reader_.header();
         else
             warnings_.push_back(headNotCompleteMessage(line));
-        for (int i = 0; i < kChannelCount; ++i) values_.setFormat(i, reader_.valueFormat(i));
+        for (int i = 0; i < core::kChannelCount; ++i) values_.setFormat(i, reader_.valueFormat(i));
         out_.append("SOH\r\n");
         out_.append(h->typeCode);
         out_.append("\r\n");
@@ -179,7 +179,7 @@ private:
     void channel(std::string_view line) {
         int n = reader_.readChannelLine(line);
         values_.setFormat(n - 1, reader_.valueFormat(n - 1));
-        const ChannelInfo& ch = reader_.channel(n - 1);
+        const core::ChannelInfo& ch = reader_.channel(n - 1);
         char buf[96];
         std::snprintf(buf, sizeof buf, "K\t%2d\t", n);
         out_.append(buf);
@@ -188,7 +188,7 @@ private:
         out_.append(buf);
         appendLocal(out_, sys::readField(ch.unit));
         out_.push('\t');
-        appendLocal(out_, valueKindName(ch.valueKind));
+        appendLocal(out_, core::valueKindName(ch.valueKind));
         std::snprintf(buf, sizeof buf, "\t%.3f\t%.3f\t", double(ch.rangeLow), double(ch.rangeHigh));
         out_.append(buf);
         appendLocal(out_, sys::readField(ch.channelName));
@@ -224,11 +224,11 @@ private:
     void other(std::string_view line) {
         std::string_view c = lineContent(line);
         if (c.empty()) return;  // nothing but a line end
-        appendLocal(out_, params::loggerBytesToLocal(std::string(c.substr(0, 1))));
+        appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(0, 1))));
         out_.push('\t');
         out_.commit(writeDate(out_.reserve(32), line));
         out_.push('\t');
-        if (c.size() > 4) appendLocal(out_, params::loggerBytesToLocal(std::string(c.substr(4))));
+        if (c.size() > 4) appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(4))));
         out_.append("\r\n");
     }
 

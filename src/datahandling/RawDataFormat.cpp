@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
-#include "params/protocol/Charset.h"
 
 namespace datahandling {
 namespace {
@@ -131,10 +131,10 @@ bool parseHeader(std::string_view line, RawHeader& out) {
     std::string_view fields = fieldsFrom(c, 23);
     if (!fields.empty() && fields[0] == '\t') fields.remove_prefix(1);
     auto f = splitTabs<6>(fields);
-    h.owner = params::loggerBytesToLocal(std::string(f[0]));
-    h.number = params::loggerBytesToLocal(std::string(f[1]));
+    h.owner = core::loggerBytesToLocal(std::string(f[0]));
+    h.number = core::loggerBytesToLocal(std::string(f[1]));
     h.levelOffset = parseDecimal(f[2]);
-    h.stationName = params::loggerBytesToLocal(std::string(f[5]));
+    h.stationName = core::loggerBytesToLocal(std::string(f[5]));
     out = std::move(h);
     return true;
 }
@@ -142,15 +142,15 @@ bool parseHeader(std::string_view line, RawHeader& out) {
 sys::LocalText headNotCompleteMessage(std::string_view line) {
     std::string_view c = lineContent(line);
     if (!c.empty() && c[0] == kSoh) c.remove_prefix(1);
-    return u"Head not complete: \r" + params::loggerBytesToLocal(std::string(c));
+    return u"Head not complete: \r" + core::loggerBytesToLocal(std::string(c));
 }
 
-int parseChannelLine(std::string_view line, float levelOffset, ChannelInfo (&table)[kChannelCount]) {
+int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]) {
     std::string_view c = lineContent(line);
     auto f = splitTabs<9>(c);
     int n = readInt(fieldsFrom(f[0], 2));
-    if (n < 1 || n > kChannelCount) n = 1;
-    ChannelInfo& ch = table[n - 1];
+    if (n < 1 || n > core::kChannelCount) n = 1;
+    core::ChannelInfo& ch = table[n - 1];
     ch.measurand = readInt(f[2]);
     sys::writeField(ch.measurandName, measurandName(ch.measurand));
     sys::writeField(ch.unit, measurandUnit(ch.measurand));
@@ -160,7 +160,7 @@ int parseChannelLine(std::string_view line, float levelOffset, ChannelInfo (&tab
     ch.decimals = readInt(f[5]);
     ch.rangeLow = static_cast<float>(parseDecimal(f[6]).value());
     ch.rangeHigh = static_cast<float>(parseDecimal(f[7]).value());
-    sys::writeField(ch.channelName, params::loggerBytesToLocal(std::string(f[8])));
+    sys::writeField(ch.channelName, core::loggerBytesToLocal(std::string(f[8])));
     ch.shown = 0;
     return n;
 }
@@ -185,7 +185,7 @@ DecimalNumber parseDecimal(std::string_view s) {
     return d;
 }
 
-ValueFormat valueFormat(const ChannelInfo& ch, const DecimalNumber& levelOffset) {
+ValueFormat valueFormat(const core::ChannelInfo& ch, const DecimalNumber& levelOffset) {
     ValueFormat f;
     f.decimals = effectiveDecimals(ch.decimals);
     f.addOffset = ch.measurand == 2;

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "datahandling/StationEntry.h"
+#include "core/StationEntry.h"
 #include "platform/sys/LocalText.h"
 
 namespace datahandling {
@@ -149,7 +149,7 @@ sys::LocalText headNotCompleteMessage(std::string_view line);
 // taken as 1) and returns n. The measurand's name and unit come from the measurand
 // table; a measurand 2 channel takes `levelOffset` as its reference level. The
 // channel's `shown` flag is cleared.
-int parseChannelLine(std::string_view line, float levelOffset, ChannelInfo (&table)[kChannelCount]);
+int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]);
 
 // ---- data lines -----------------------------------------------------------------------
 
@@ -171,7 +171,7 @@ void forEachGroup(std::string_view line, F&& f) {
     const auto* p = reinterpret_cast<const unsigned char*>(c.data());
     for (std::size_t i = 4; i + 4 <= c.size(); i += 4) {
         int index = compact1(p[i]) - 1;
-        if (index < 0 || index >= kChannelCount) continue;
+        if (index < 0 || index >= core::kChannelCount) continue;
         f(index, compact1(p[i + 1]), compact2(p[i + 2], p[i + 3]));
     }
 }
@@ -187,7 +187,7 @@ struct ValueFormat {
     std::int64_t divisor = 1;     // > 1 when the offset is finer than the channel
     bool operator==(const ValueFormat&) const = default;
 };
-ValueFormat valueFormat(const ChannelInfo& ch, const DecimalNumber& levelOffset);
+ValueFormat valueFormat(const core::ChannelInfo& ch, const DecimalNumber& levelOffset);
 
 template <std::int64_t D>
 std::int64_t roundedQuotient(std::int64_t total) {

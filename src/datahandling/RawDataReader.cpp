@@ -7,7 +7,7 @@ namespace datahandling {
 bool RawDataReader::readHeader(std::string_view line) {
     if (!parseHeader(line, header_)) return false;
     offsetValue_ = header_.levelOffset.value();
-    for (int i = 0; i < kChannelCount; ++i) formats_[i] = datahandling::valueFormat(channels_[i], header_.levelOffset);
+    for (int i = 0; i < core::kChannelCount; ++i) formats_[i] = datahandling::valueFormat(channels_[i], header_.levelOffset);
     if (use_ == ReaderUse::Listing) {
         channelCount_ = 0;
     } else if (!headerSeen_) {
@@ -33,7 +33,7 @@ void RawDataReader::decodeDataLine(std::string_view line, DataRecord& r) {
     r.time = dataLineTime(line) + yearCarry_;
     r.present = 0;
     forEachGroup(line, [&](int i, int status, int raw) {
-        const ChannelInfo& ch = channels_[i];
+        const core::ChannelInfo& ch = channels_[i];
         std::int64_t v = raw;
         if (ch.valueKind == kValueKindSum) v = sums_[i] += raw;
         double value = double(v) / double(kPowerOfTen[effectiveDecimals(ch.decimals)]);

@@ -13,16 +13,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/StationEntry.h"
 #include "datahandling/RawDataFormat.h"
-#include "datahandling/StationEntry.h"
 
 namespace datahandling {
 
 // One decoded data line of the graph.
 struct DataRecord {
-    float values[kChannelCount];
+    float values[core::kChannelCount];
     std::int64_t time;  // minutes since 1 January 00:00 of the first header's year
-    std::int32_t status[kChannelCount];
+    std::int32_t status[core::kChannelCount];
     std::uint32_t present;  // bit i: the line holds a value of channel i + 1
     bool isPresent(int i) const { return (present >> i) & 1u; }
 };
@@ -56,25 +56,25 @@ public:
     const RawHeader& header() const { return header_; }
     // How channel `index` turns into value texts (listing).
     const ValueFormat& valueFormat(int index) const { return formats_[index]; }
-    const ChannelInfo& channel(int index) const { return channels_[index]; }
-    ChannelInfo (&channels())[kChannelCount] { return channels_; }
+    const core::ChannelInfo& channel(int index) const { return channels_[index]; }
+    core::ChannelInfo (&channels())[core::kChannelCount] { return channels_; }
     int channelCount() const { return channelCount_; }
     // The channel was defined in the file.
     bool enabled(int index) const { return enabled_[index]; }
 
 private:
     ReaderUse use_;
-    ChannelInfo channels_[kChannelCount]{};
-    bool enabled_[kChannelCount]{};
+    core::ChannelInfo channels_[core::kChannelCount]{};
+    bool enabled_[core::kChannelCount]{};
     int channelCount_ = 0;
     RawHeader header_;
-    ValueFormat formats_[kChannelCount]{};
+    ValueFormat formats_[core::kChannelCount]{};
     double offsetValue_ = 0;
     bool headerSeen_ = false;
     bool stxSeen_ = false;
     int baseYear_ = 0;
     std::int64_t yearCarry_ = 0;
-    std::int64_t sums_[kChannelCount]{};
+    std::int64_t sums_[core::kChannelCount]{};
 };
 
 }  // namespace datahandling

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "datahandling/RawDataWriter.h"
 #include "platform/sys/Paths.h"
 
@@ -57,9 +57,9 @@ std::string sampleRawData() {
 
 // The context of a preview: default settings, and the sample file written and
 // named as the current station's raw data file.
-app::AppContext& sampleContext() {
-    static app::AppContext ctx;
-    app::defaultSettings(ctx.settings);
+core::AppContext& sampleContext() {
+    static core::AppContext ctx;
+    core::defaultSettings(ctx.settings);
     auto path = std::filesystem::temp_directory_path() /
                 ("stavrix-preview-" + std::to_string(::getpid()) + ".rdt");
     std::ofstream(path, std::ios::binary) << sampleRawData();
@@ -67,7 +67,7 @@ app::AppContext& sampleContext() {
     return ctx;
 }
 
-void removeSample(const app::AppContext& ctx) {
+void removeSample(const core::AppContext& ctx) {
     std::error_code ignored;
     std::filesystem::remove(sys::toFsPath(sys::readField(ctx.currentStation.rawDataPath)), ignored);
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 namespace datahandling {
 
@@ -14,7 +14,7 @@ std::string sampleRawData();
 
 // A context with default settings whose current station names a freshly
 // written sample file as its raw data file; removeSample deletes that file.
-app::AppContext& sampleContext();
-void removeSample(const app::AppContext& ctx);
+core::AppContext& sampleContext();
+void removeSample(const core::AppContext& ctx);
 
 }  // namespace datahandling

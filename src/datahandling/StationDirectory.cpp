@@ -15,14 +15,14 @@
 namespace datahandling {
 namespace {
 
-std::string_view recordBytes(const StationEntry& e) {
+std::string_view recordBytes(const core::StationEntry& e) {
     return {reinterpret_cast<const char*>(&e), sizeof e};
 }
 
-std::string directoryImage(const std::vector<StationEntry>& entries) {
+std::string directoryImage(const std::vector<core::StationEntry>& entries) {
     std::string bytes;
-    bytes.reserve(entries.size() * sizeof(StationEntry));
-    for (const StationEntry& e : entries) bytes += recordBytes(e);
+    bytes.reserve(entries.size() * sizeof(core::StationEntry));
+    for (const core::StationEntry& e : entries) bytes += recordBytes(e);
     return bytes;
 }
 
@@ -43,53 +43,53 @@ char16_t fold(char16_t c) {
 
 }  // namespace
 
-std::vector<StationEntry> parseStationRecords(std::string_view bytes) {
-    std::vector<StationEntry> entries(bytes.size() / sizeof(StationEntry));
-    if (!entries.empty()) std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(StationEntry));
+std::vector<core::StationEntry> parseStationRecords(std::string_view bytes) {
+    std::vector<core::StationEntry> entries(bytes.size() / sizeof(core::StationEntry));
+    if (!entries.empty()) std::memcpy(entries.data(), bytes.data(), entries.size() * sizeof(core::StationEntry));
     return entries;
 }
 
-std::optional<std::vector<StationEntry>> readStationDirectory(const app::AppPaths& paths, DirectoryOpen open) {
+std::optional<std::vector<core::StationEntry>> readStationDirectory(const core::AppPaths& paths, DirectoryOpen open) {
     std::string bytes;
     sys::ReadStatus status = sys::readWholeFile(paths.stationDirectory, bytes);
     if (status == sys::ReadStatus::Missing && open == DirectoryOpen::CreateIfMissing) {
         if (!createEmptyIfMissing(paths.stationDirectory)) return std::nullopt;
-        return std::vector<StationEntry>{};
+        return std::vector<core::StationEntry>{};
     }
     if (status != sys::ReadStatus::Ok) return std::nullopt;
     return parseStationRecords(bytes);
 }
 
-bool writeStationDirectory(const app::AppPaths& paths, const std::vector<StationEntry>& entries,
+bool writeStationDirectory(const core::AppPaths& paths, const std::vector<core::StationEntry>& entries,
                            std::string* error) {
     return sys::writeFileAtomically(paths.stationDirectory, directoryImage(entries), error);
 }
 
-bool isStation(const StationEntry& e, std::u16string_view owner, std::u16string_view number) {
+bool isStation(const core::StationEntry& e, std::u16string_view owner, std::u16string_view number) {
     return sys::readField(e.owner) == owner && sys::readField(e.number) == number;
 }
 
-bool sameStation(const StationEntry& a, const StationEntry& b) {
+bool sameStation(const core::StationEntry& a, const core::StationEntry& b) {
     return isStation(a, sys::readField(b.owner), sys::readField(b.number));
 }
 
-std::optional<std::size_t> findStation(const std::vector<StationEntry>& entries, std::u16string_view owner,
+std::optional<std::size_t> findStation(const std::vector<core::StationEntry>& entries, std::u16string_view owner,
                                        std::u16string_view number) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (isStation(entries[i], owner, number)) return i;
     return std::nullopt;
 }
 
-void defaultStationPaths(StationEntry& e) {
+void defaultStationPaths(core::StationEntry& e) {
     sys::LocalText stem = sys::safeFileNamePart(sys::readField(e.owner)) + u"-" +
                           sys::safeFileNamePart(sys::readField(e.number));
-    sys::writeField(e.rawDataPath, app::storedBasePath(stem + u".rdt"));
-    sys::writeField(e.momentaryPath, app::storedBasePath(u"MomData\\" + stem + u".svm"));
+    sys::writeField(e.rawDataPath, core::storedBasePath(stem + u".rdt"));
+    sys::writeField(e.momentaryPath, core::storedBasePath(u"MomData\\" + stem + u".svm"));
 }
 
-bool lacksPaths(const StationEntry& e) { return sys::readField(e.rawDataPath).size() < 3; }
+bool lacksPaths(const core::StationEntry& e) { return sys::readField(e.rawDataPath).size() < 3; }
 
-sys::LocalText stationListText(const StationEntry& e, std::uint32_t stationFlag) {
+sys::LocalText stationListText(const core::StationEntry& e, std::uint32_t stationFlag) {
     sys::LocalText number = sys::readField(e.number), owner = sys::readField(e.owner),
                    name = sys::readField(e.name);
     return stationFlag == 1 ? name + u" " + owner + u" " + number : number + u" " + owner + u" " + name;
@@ -103,7 +103,7 @@ int compareListText(std::u16string_view a, std::u16string_view b) {
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
-std::size_t insertStationItem(StationList& list, const StationEntry& entry, std::uint32_t stationFlag) {
+std::size_t insertStationItem(StationList& list, const core::StationEntry& entry, std::uint32_t stationFlag) {
     StationListItem item{stationListText(entry, stationFlag), entry};
     auto at = std::upper_bound(list.begin(), list.end(), item, [](const auto& x, const auto& y) {
         return compareListText(x.text, y.text) < 0;
@@ -112,7 +112,7 @@ std::size_t insertStationItem(StationList& list, const StationEntry& entry, std:
     return static_cast<std::size_t>(inserted - list.begin());
 }
 
-std::size_t replaceStationItem(StationList& list, std::size_t index, const StationEntry& entry,
+std::size_t replaceStationItem(StationList& list, std::size_t index, const core::StationEntry& entry,
                                std::uint32_t stationFlag) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     return insertStationItem(list, entry, stationFlag);
@@ -130,18 +130,18 @@ void resortStationList(StationList& list, std::uint32_t stationFlag) {
                      [](const auto& x, const auto& y) { return compareListText(x.text, y.text) < 0; });
 }
 
-std::optional<StationList> loadStationList(const app::AppPaths& paths, std::uint32_t stationFlag,
+std::optional<StationList> loadStationList(const core::AppPaths& paths, std::uint32_t stationFlag,
                                            DirectoryOpen open) {
     auto entries = readStationDirectory(paths, open);
     if (!entries) return std::nullopt;
     StationList list;
     list.reserve(entries->size());
-    for (const StationEntry& e : *entries) insertStationItem(list, e, stationFlag);
+    for (const core::StationEntry& e : *entries) insertStationItem(list, e, stationFlag);
     return list;
 }
 
-bool saveStationList(const app::AppPaths& paths, const StationList& list, SaveFilter filter, std::string* error) {
-    std::vector<StationEntry> entries;
+bool saveStationList(const core::AppPaths& paths, const StationList& list, SaveFilter filter, std::string* error) {
+    std::vector<core::StationEntry> entries;
     entries.reserve(list.size());
     for (const StationListItem& item : list) {
         if (filter == SaveFilter::OnlyComplete && (item.entry.number[0] == 0 || item.entry.name[0] == 0)) continue;
@@ -151,7 +151,7 @@ bool saveStationList(const app::AppPaths& paths, const StationList& list, SaveFi
     return writeStationDirectory(paths, entries, error);
 }
 
-ReloadResult reloadCurrentStation(const app::AppPaths& paths, StationEntry& current) {
+ReloadResult reloadCurrentStation(const core::AppPaths& paths, core::StationEntry& current) {
     auto entries = readStationDirectory(paths);
     if (!entries) return ReloadResult::NoDirectory;
     auto at = findStation(*entries, sys::readField(current.owner), sys::readField(current.number));
@@ -160,7 +160,7 @@ ReloadResult reloadCurrentStation(const app::AppPaths& paths, StationEntry& curr
     return ReloadResult::Found;
 }
 
-bool storeStation(const app::AppPaths& paths, const StationEntry& entry, std::string* error) {
+bool storeStation(const core::AppPaths& paths, const core::StationEntry& entry, std::string* error) {
     auto entries = readStationDirectory(paths, DirectoryOpen::CreateIfMissing);
     if (!entries) {
         if (error) *error = "Das Stationsverzeichnis " + paths.stationDirectory.string() + " ist nicht lesbar.";
@@ -173,7 +173,7 @@ bool storeStation(const app::AppPaths& paths, const StationEntry& entry, std::st
     return writeStationDirectory(paths, *entries, error);
 }
 
-MigrationResult migrateLegacyDirectory(const app::AppPaths& paths) {
+MigrationResult migrateLegacyDirectory(const core::AppPaths& paths) {
     MigrationResult result;
     std::string old;
     sys::ReadStatus status = sys::readWholeFile(paths.legacyStationDirectory, old);
@@ -185,10 +185,10 @@ MigrationResult migrateLegacyDirectory(const app::AppPaths& paths) {
                        " konnte nicht gelesen werden.";
         return result;
     }
-    std::vector<StationEntry> entries(old.size() / kLegacyStationEntrySize);
+    std::vector<core::StationEntry> entries(old.size() / core::kLegacyStationEntrySize);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = StationEntry{};
-        std::memcpy(&entries[i], old.data() + i * kLegacyStationEntrySize, kLegacyStationEntrySize);
+        entries[i] = core::StationEntry{};
+        std::memcpy(&entries[i], old.data() + i * core::kLegacyStationEntrySize, core::kLegacyStationEntrySize);
     }
     if (!writeStationDirectory(paths, entries, &result.error)) {
         result.ok = false;

@@ -31,7 +31,7 @@ sys::LocalText fillIn(std::u16string_view format, std::initializer_list<std::u16
 
 }  // namespace
 
-StationEditorDialog::StationEditorDialog(app::AppContext& ctx) : StationListDialog(155, ctx) {}
+StationEditorDialog::StationEditorDialog(core::AppContext& ctx) : StationListDialog(155, ctx) {}
 
 void StationEditorDialog::onInit() {
     if (!loadList(DirectoryOpen::CreateIfMissing)) end(2);
@@ -62,8 +62,8 @@ void StationEditorDialog::onCommand(int id, ui::Notify notify) {
 
 void StationEditorDialog::newStation() {
     // A new station starts from zero: no channels or download time of another one.
-    StationEntry& e = ctx_.editBuffer;
-    e = StationEntry{};
+    core::StationEntry& e = ctx_.editBuffer;
+    e = core::StationEntry{};
     sys::writeField(e.name, u"Neue Station");
     sys::writeField(e.number, u"0000");
     sys::writeField(e.owner, sys::readField(ctx_.settings.dataOwnerCode));
@@ -78,7 +78,7 @@ void StationEditorDialog::change() {
         message(res::string(40020));
         return;
     }
-    const StationEntry before = list_[*line].entry;
+    const core::StationEntry before = list_[*line].entry;
     ctx_.editBuffer = before;
     for (;;) {
         StationFormDialog form(ctx_);
@@ -98,7 +98,7 @@ void StationEditorDialog::change() {
 }
 
 bool StationEditorDialog::takenByAnother(std::size_t line) const {
-    const StationEntry& e = ctx_.editBuffer;
+    const core::StationEntry& e = ctx_.editBuffer;
     if (sys::readField(e.number).empty()) return false;  // blanked: dropped at the save
     for (std::size_t i = 0; i < list_.size(); ++i)
         if (i != line && sys::readField(list_[i].entry.owner) == sys::readField(e.owner) &&
@@ -113,7 +113,7 @@ void StationEditorDialog::remove() {
         message(res::string(40020));
         return;
     }
-    const StationEntry& e = list_[*line].entry;
+    const core::StationEntry& e = list_[*line].entry;
     sys::LocalText question = fillIn(res::string(40024), {sys::readField(e.owner), sys::readField(e.number),
                                                           sys::readField(e.name)});
     if (message(question, u"Frage", ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
@@ -126,7 +126,7 @@ void StationEditorDialog::finish() {
     end(1);
 }
 
-void editStations(app::AppContext& ctx, ui::Dialog& owner) {
+void editStations(core::AppContext& ctx, ui::Dialog& owner) {
     MigrationResult migrated = migrateLegacyDirectory(ctx.paths);
     if (!migrated.ok) {
         owner.message(sys::fromUtf8(migrated.error));
@@ -148,7 +148,7 @@ struct StationEditorPreview : datahandling::StationEditorDialog {
     }
 };
 const ui::Preview kPreview{155, [] {
-    static app::AppContext ctx;
+    static core::AppContext ctx;
     return std::make_unique<StationEditorPreview>(ctx);
 }};
 }  // namespace

@@ -10,7 +10,7 @@ namespace datahandling {
 
 class StationEditorDialog : public StationListDialog {
 public:
-    explicit StationEditorDialog(app::AppContext& ctx);
+    explicit StationEditorDialog(core::AppContext& ctx);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
@@ -29,6 +29,6 @@ private:
 // tables, then runs the editor modally over `owner`. If the conversion fails its
 // reason is shown and the editor does not open (it would start from an empty
 // list that the next conversion replaces).
-void editStations(app::AppContext& ctx, ui::Dialog& owner);
+void editStations(core::AppContext& ctx, ui::Dialog& owner);
 
 }  // namespace datahandling

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/LoggerModel.h"
 #include "datahandling/ChannelSelectDialog.h"
-#include "datahandling/LoggerModel.h"
 #include "platform/ui/Preview.h"
 
 namespace datahandling {
@@ -30,10 +30,10 @@ struct FlagBox {
     int id;
     std::uint32_t flag;
 };
-constexpr FlagBox kFlagBoxes[] = {{kCollect, kStationCollect},
-                                  {kExport, kStationExport},
-                                  {kControlToLogger, kStationControlToLogger},
-                                  {kControlToFile, kStationControlToFile}};
+constexpr FlagBox kFlagBoxes[] = {{kCollect, core::kStationCollect},
+                                  {kExport, core::kStationExport},
+                                  {kControlToLogger, core::kStationControlToLogger},
+                                  {kControlToFile, core::kStationControlToFile}};
 
 // An edit field of the form and the record field it edits.
 struct TextField {
@@ -48,18 +48,18 @@ TextField textField(int id, int limit, char16_t (&field)[N]) {
     return {id, limit, field, N};
 }
 
-std::array<TextField, 6> textFields(StationEntry& e) {
-    return {textField(kOwner, kOwnerInputLimit, e.owner),
-            textField(kNumber, kNumberInputLimit, e.number),
-            textField(kName, kNameInputLimit, e.name),
-            textField(kPhone, kPhoneInputLimit, e.phone),
-            textField(kLoggerUser, kLoggerUserInputLimit, e.loggerUser),
-            textField(kLoggerPassword, kLoggerPasswordInputLimit, e.loggerPassword)};
+std::array<TextField, 6> textFields(core::StationEntry& e) {
+    return {textField(kOwner, core::kOwnerInputLimit, e.owner),
+            textField(kNumber, core::kNumberInputLimit, e.number),
+            textField(kName, core::kNameInputLimit, e.name),
+            textField(kPhone, core::kPhoneInputLimit, e.phone),
+            textField(kLoggerUser, core::kLoggerUserInputLimit, e.loggerUser),
+            textField(kLoggerPassword, core::kLoggerPasswordInputLimit, e.loggerPassword)};
 }
 
 }  // namespace
 
-StationFormDialog::StationFormDialog(app::AppContext& ctx) : Dialog(105), station_(ctx.editBuffer) {}
+StationFormDialog::StationFormDialog(core::AppContext& ctx) : Dialog(105), station_(ctx.editBuffer) {}
 
 void StationFormDialog::onInit() {
     before_ = station_;
@@ -68,7 +68,7 @@ void StationFormDialog::onInit() {
         setText(f.id, sys::readField(f.field, f.capacity));
     }
     setText(kLastDownload, sys::readField(station_.lastDownloadText));
-    for (std::u16string_view type : kStationLoggerTypes) addItem(kLoggerType, type);
+    for (std::u16string_view type : core::kStationLoggerTypes) addItem(kLoggerType, type);
     select(kLoggerType, findItem(kLoggerType, sys::readField(station_.loggerType)));
     for (const FlagBox& b : kFlagBoxes) setCheck(b.id, (station_.flags & b.flag) != 0);
     setFocus(kOwner);
@@ -81,7 +81,7 @@ void StationFormDialog::onCommand(int id, ui::Notify notify) {
             if (notify == ui::Notify::SelChange && selection(kLoggerType) >= 0) {
                 std::u16string type = text(kLoggerType);
                 sys::writeField(station_.loggerType, type);
-                setCheck(kCollect, collectsByDefault(type));
+                setCheck(kCollect, core::collectsByDefault(type));
             }
             break;
         case kChannels: {
@@ -126,9 +126,9 @@ void StationFormDialog::cancel() {
 
 namespace {
 const ui::Preview kPreview{105, [] {
-    static app::AppContext ctx;
-    datahandling::StationEntry& e = ctx.editBuffer;
-    e = datahandling::StationEntry{};
+    static core::AppContext ctx;
+    core::StationEntry& e = ctx.editBuffer;
+    e = core::StationEntry{};
     sys::writeField(e.owner, u"OÖ0014");
     sys::writeField(e.number, u"12205");
     sys::writeField(e.name, u"Große Mühl Neufelden");
@@ -137,7 +137,7 @@ const ui::Preview kPreview{105, [] {
     sys::writeField(e.loggerPassword, u"geheim");
     sys::writeField(e.loggerType, u"GW-8");
     sys::writeField(e.lastDownloadText, u"05.03.2024 10:15:00");
-    e.flags = datahandling::kStationCollect | datahandling::kStationControlToFile;
+    e.flags = core::kStationCollect | core::kStationControlToFile;
     return std::make_unique<datahandling::StationFormDialog>(ctx);
 }};
 }  // namespace

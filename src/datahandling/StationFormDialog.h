@@ -7,14 +7,14 @@
 // the edit buffer as it was when the form opened, including a logger type
 // already chosen and what "Kanal" changed.
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "platform/ui/Dialog.h"
 
 namespace datahandling {
 
 class StationFormDialog : public ui::Dialog {
 public:
-    explicit StationFormDialog(app::AppContext& ctx);
+    explicit StationFormDialog(core::AppContext& ctx);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
@@ -23,8 +23,8 @@ private:
     void accept();
     void cancel();
 
-    StationEntry& station_;
-    StationEntry before_{};
+    core::StationEntry& station_;
+    core::StationEntry before_{};
 };
 
 }  // namespace datahandling

@@ -55,7 +55,7 @@ StationList previewStations(std::uint32_t stationFlag) {
                               {u"OÖ0014", u"12205", u"Große Mühl Neufelden"}, {u"BW014", u"1225", u"Fils Süßen"}};
     StationList list;
     for (const Sample& s : samples) {
-        StationEntry e{};
+        core::StationEntry e{};
         sys::writeField(e.owner, s.owner);
         sys::writeField(e.number, s.number);
         sys::writeField(e.name, s.name);

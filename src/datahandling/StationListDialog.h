@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/ui/Dialog.h"
 
@@ -31,7 +31,7 @@ StationList previewStations(std::uint32_t stationFlag);
 
 class StationListDialog : public ui::Dialog {
 protected:
-    StationListDialog(int resourceId, app::AppContext& ctx) : Dialog(resourceId), ctx_(ctx) {}
+    StationListDialog(int resourceId, core::AppContext& ctx) : Dialog(resourceId), ctx_(ctx) {}
 
     // Reads the directory into the list and the box, and ticks the radio of the
     // sort key. False when the directory cannot be opened: message 40019 is shown
@@ -50,7 +50,7 @@ protected:
 
     std::uint32_t sortKey() const { return ctx_.settings.stationFlag == 1 ? 1u : 0u; }
 
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     StationList list_;
 };
 

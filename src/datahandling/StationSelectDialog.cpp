@@ -7,7 +7,7 @@
 
 namespace datahandling {
 
-StationSelectDialog::StationSelectDialog(app::AppContext& ctx, StationDataOpener openStationData)
+StationSelectDialog::StationSelectDialog(core::AppContext& ctx, StationDataOpener openStationData)
     : StationListDialog(106, ctx), openStationData_(std::move(openStationData)) {}
 
 void StationSelectDialog::onInit() {
@@ -32,7 +32,7 @@ void StationSelectDialog::onCommand(int id, ui::Notify notify) {
 }
 
 void StationSelectDialog::openStation(std::size_t line) {
-    const StationEntry chosen = list_[line].entry;
+    const core::StationEntry chosen = list_[line].entry;
     ctx_.currentStation = chosen;
     if (lacksPaths(ctx_.currentStation)) defaultStationPaths(ctx_.currentStation);
     if (openStationData_) openStationData_(ctx_, *this);
@@ -61,7 +61,7 @@ struct StationSelectPreview : datahandling::StationSelectDialog {
     void onInit() override { adoptList(datahandling::previewStations(sortKey())); }
 };
 const ui::Preview kPreview{106, [] {
-    static app::AppContext ctx;
+    static core::AppContext ctx;
     return std::make_unique<StationSelectPreview>(ctx);
 }};
 }  // namespace

@@ -13,12 +13,12 @@ namespace datahandling {
 
 // Opens the station data dialog (108) modally over `owner` for
 // ctx.currentStation, which it may change.
-using StationDataOpener = std::function<void(app::AppContext& ctx, ui::Dialog& owner)>;
+using StationDataOpener = std::function<void(core::AppContext& ctx, ui::Dialog& owner)>;
 
 class StationSelectDialog : public StationListDialog {
 public:
     // Without an opener a tap only makes the station current.
-    explicit StationSelectDialog(app::AppContext& ctx, StationDataOpener openStationData = {});
+    explicit StationSelectDialog(core::AppContext& ctx, StationDataOpener openStationData = {});
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;

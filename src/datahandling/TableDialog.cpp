@@ -34,7 +34,7 @@ void TableDialog::onCommand(int id, ui::Notify notify) {
     }
 }
 
-void showTable(app::AppContext& ctx, ui::Dialog& owner, const ChannelSelection& selection) {
+void showTable(core::AppContext& ctx, ui::Dialog& owner, const ChannelSelection& selection) {
     TableDialog table(ctx.paths.resolve(sys::readField(ctx.currentStation.rawDataPath)), selection);
     owner.runModal(table);
 }
@@ -51,14 +51,14 @@ public:
     }
 
 private:
-    explicit TablePreview(app::AppContext& ctx)
+    explicit TablePreview(core::AppContext& ctx)
         : TableDialog(ctx.paths.resolve(sys::readField(ctx.currentStation.rawDataPath)), selection()), ctx_(ctx) {}
     static ChannelSelection selection() {
         ChannelSelection s;
         s.shown[1] = s.shown[3] = true;
         return s;
     }
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
 };
 
 const ui::Preview kPreview{113, [] { return std::make_unique<TablePreview>(); }};

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "datahandling/DataTable.h"
 #include "platform/ui/Dialog.h"
 
@@ -30,6 +30,6 @@ private:
 
 // Opens the table of the current station's raw data file over `owner` and
 // returns when it is closed.
-void showTable(app::AppContext& ctx, ui::Dialog& owner, const ChannelSelection& selection);
+void showTable(core::AppContext& ctx, ui::Dialog& owner, const ChannelSelection& selection);
 
 }  // namespace datahandling

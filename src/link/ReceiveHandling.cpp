@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/Charset.h"
 #include "link/CommLink.h"
-#include "params/protocol/Charset.h"
 #include "platform/sys/LocalText.h"
 
 namespace comm {
@@ -20,7 +20,7 @@ bool startsWith(std::string_view line, std::string_view word) {
     return line.size() >= word.size() && line[0] == word[0] && line.compare(0, word.size(), word) == 0;
 }
 
-std::u16string local(std::string_view bytes) { return params::loggerBytesToLocal(std::string(bytes)); }
+std::u16string local(std::string_view bytes) { return core::loggerBytesToLocal(std::string(bytes)); }
 
 }  // namespace
 

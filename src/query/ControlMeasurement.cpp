@@ -8,22 +8,22 @@
 
 namespace query {
 
-using datahandling::ChannelInfo;
-using datahandling::StationEntry;
+using core::ChannelInfo;
+using core::StationEntry;
 
 namespace {
 
-bool hasMeasurand(const StationEntry& s, int channel) {
-    return channel >= 0 && channel < datahandling::kChannelCount && s.channels[channel].measurand > 0;
+bool hasMeasurand(const core::StationEntry& s, int channel) {
+    return channel >= 0 && channel < core::kChannelCount && s.channels[channel].measurand > 0;
 }
 
-bool takesPart(const ChannelInfo& c) { return (c.controlFlags & datahandling::kControlTakesPart) != 0; }
+bool takesPart(const core::ChannelInfo& c) { return (c.controlFlags & core::kControlTakesPart) != 0; }
 
 sys::LocalText number(long long n) { return sys::fromBytes(std::to_string(n)); }
 
 }  // namespace
 
-WalkStep walkFrom(const StationEntry& station, int channel) {
+WalkStep walkFrom(const core::StationEntry& station, int channel) {
     if (channel < 0) channel = 0;
     while (hasMeasurand(station, channel) && !takesPart(station.channels[channel]) && channel < kWalkLastSkip)
         ++channel;
@@ -32,13 +32,13 @@ WalkStep walkFrom(const StationEntry& station, int channel) {
     return {WalkStep::Nothing, channel};
 }
 
-bool isDipChannel(const ChannelInfo& c) { return (c.controlFlags & datahandling::kControlDipDepth) != 0; }
+bool isDipChannel(const core::ChannelInfo& c) { return (c.controlFlags & core::kControlDipDepth) != 0; }
 
-float controlResult(const ChannelInfo& c, float typed) {
+float controlResult(const core::ChannelInfo& c, float typed) {
     return isDipChannel(c) ? c.referenceLevel - typed : typed;
 }
 
-sys::LocalText channelPrompt(const ChannelInfo& c, int channel) {
+sys::LocalText channelPrompt(const core::ChannelInfo& c, int channel) {
     sys::LocalText t = u"K" + number(channel + 1) + u":" + sys::readField(c.measurandName);
     if (isDipChannel(c)) t += u" Abstich OK";
     return t;
@@ -59,7 +59,7 @@ sys::LocalText dateTimeText(const sys::SystemTime& at) {
     return sys::fromBytes(buf);
 }
 
-sys::LocalText handLine(const ChannelInfo& c, float typed, const sys::SystemTime& at, std::u16string_view visum) {
+sys::LocalText handLine(const core::ChannelInfo& c, float typed, const sys::SystemTime& at, std::u16string_view visum) {
     sys::LocalText t = u"Hand/";
     t += number(c.measurand < 0 ? 0 : c.measurand) + u"\t";
     t += number(c.sensorCode) + u"\t";

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "datahandling/StationEntry.h"
+#include "core/StationEntry.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalText.h"
 
 namespace query {
 
 // The value typed for each channel since the quick query opened.
-using ManualValues = std::array<float, datahandling::kChannelCount>;
+using ManualValues = std::array<float, core::kChannelCount>;
 
 // Channels past this index are not skipped over by the walk.
 inline constexpr int kWalkLastSkip = 10;
@@ -34,19 +34,19 @@ struct WalkStep {
 // From `channel` on, skips channels that have a measurand but do not take part,
 // as far as index 10. A channel without measurand (or an index past the table)
 // ends the channels.
-WalkStep walkFrom(const datahandling::StationEntry& station, int channel);
+WalkStep walkFrom(const core::StationEntry& station, int channel);
 
 // The value typed on the keypad (or the keyboard): a number with a decimal point,
 // blanks around it allowed. Nothing for anything else ("1..5", "1,5", "-", "abc"),
 // which would otherwise be stored in the logger as a measurement it is not.
 std::optional<float> parseControlValue(std::u16string_view typed);
 
-bool isDipChannel(const datahandling::ChannelInfo& c);
+bool isDipChannel(const core::ChannelInfo& c);
 // The typed value, or for a dip channel the reference level minus the depth.
-float controlResult(const datahandling::ChannelInfo& c, float typed);
+float controlResult(const core::ChannelInfo& c, float typed);
 
 // Texts of the dialog. Prompt 1021: "K%d:%s Abstich OK" (dip) or "K%d:%s".
-sys::LocalText channelPrompt(const datahandling::ChannelInfo& c, int channel);
+sys::LocalText channelPrompt(const core::ChannelInfo& c, int channel);
 // 1113: "K%d:%0.3f müM".
 sys::LocalText resultText(int channel, float result);
 // 1114: "%0.3f-%0.3fm" with the reference level and the depth.
@@ -54,7 +54,7 @@ sys::LocalText dipText(float referenceLevel, float depth);
 
 // "Hand/..." with the local time of the entry and the user's visum, CR-terminated
 // (local text; converted to the logger's set when sent).
-sys::LocalText handLine(const datahandling::ChannelInfo& c, float typed, const sys::SystemTime& at,
+sys::LocalText handLine(const core::ChannelInfo& c, float typed, const sys::SystemTime& at,
                         std::u16string_view visum);
 
 // Longest remark the logger stores.

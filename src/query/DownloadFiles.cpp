@@ -28,7 +28,7 @@ bool readRaw(const std::filesystem::path& from, std::string& bytes, std::string*
 
 }  // namespace
 
-std::string datedFileName(const datahandling::StationEntry& station, std::uint32_t year, std::uint32_t mark,
+std::string datedFileName(const core::StationEntry& station, std::uint32_t year, std::uint32_t mark,
                           const std::string& extension) {
     char tail[48];
     std::snprintf(tail, sizeof tail, "-%04u-%lu", static_cast<unsigned>(year), static_cast<unsigned long>(mark));

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "datahandling/StationEntry.h"
+#include "core/AppPaths.h"
+#include "core/StationEntry.h"
 
 namespace query {
 
 // "OWNER-NUMBER-YYYY-MARK" + extension (".rdt", ".svt").
-std::string datedFileName(const datahandling::StationEntry& station, std::uint32_t year, std::uint32_t mark,
+std::string datedFileName(const core::StationEntry& station, std::uint32_t year, std::uint32_t mark,
                           const std::string& extension);
 
 // Appends the whole of `from` to `to` (created if missing). False, with a German
@@ -33,11 +33,11 @@ bool appendRawFile(const std::filesystem::path& from, const std::filesystem::pat
 bool copyRawFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
 
 struct DownloadStorage {
-    const app::AppPaths* paths = nullptr;
+    const core::AppPaths* paths = nullptr;
     std::filesystem::path rawFile;       // the station raw data file just written
     std::filesystem::path collective;    // empty: not collected
     bool datedCopy = false;              // the copy in "Previous" and the export after it
-    const datahandling::StationEntry* station = nullptr;
+    const core::StationEntry* station = nullptr;
     std::uint32_t year = 0;
     std::uint32_t mark = 0;
 };

@@ -7,10 +7,10 @@
 
 namespace query {
 
-using datahandling::kLoggerPasswordInputLimit;
-using datahandling::kLoggerUserInputLimit;
+using core::kLoggerPasswordInputLimit;
+using core::kLoggerUserInputLimit;
 
-LoginDialog::LoginDialog(datahandling::StationEntry& station) : Dialog(152), station_(station) {}
+LoginDialog::LoginDialog(core::StationEntry& station) : Dialog(152), station_(station) {}
 
 void LoginDialog::onInit() {
     setText(kUser, sys::readField(station_.loggerUser));
@@ -22,8 +22,8 @@ void LoginDialog::onInit() {
 void LoginDialog::onCommand(int id, ui::Notify notify) {
     if (notify != ui::Notify::Clicked) return;
     if (id == 1) {
-        sys::writeField(station_.loggerUser, text(kUser).substr(0, kLoggerUserInputLimit));
-        sys::writeField(station_.loggerPassword, text(kPassword).substr(0, kLoggerPasswordInputLimit));
+        sys::writeField(station_.loggerUser, text(kUser).substr(0, core::kLoggerUserInputLimit));
+        sys::writeField(station_.loggerPassword, text(kPassword).substr(0, core::kLoggerPasswordInputLimit));
         showInputPanel(false);
         end(1);
     } else if (id == 2) {
@@ -37,8 +37,8 @@ void LoginDialog::onCommand(int id, ui::Notify notify) {
 // ---- Preview for `stavrix --render 152`.
 namespace {
 const ui::Preview kPreview{152, [] {
-    static datahandling::StationEntry station = [] {
-        datahandling::StationEntry s{};
+    static core::StationEntry station = [] {
+        core::StationEntry s{};
         sys::writeField(s.loggerUser, u"pegel");
         sys::writeField(s.loggerPassword, u"geheim");
         return s;

@@ -3,7 +3,7 @@
 // asked again after a logger refused them. OK takes up to 20 characters of each
 // back into the station; "Cancel" leaves it as it was.
 
-#include "datahandling/StationEntry.h"
+#include "core/StationEntry.h"
 #include "platform/ui/Dialog.h"
 
 namespace query {
@@ -13,13 +13,13 @@ public:
     static constexpr int kUser = 1017;
     static constexpr int kPassword = 1018;
 
-    explicit LoginDialog(datahandling::StationEntry& station);
+    explicit LoginDialog(core::StationEntry& station);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
 
 private:
-    datahandling::StationEntry& station_;
+    core::StationEntry& station_;
 };
 
 }  // namespace query

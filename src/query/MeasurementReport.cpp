@@ -9,9 +9,9 @@
 
 namespace query {
 
-using datahandling::ChannelInfo;
+using core::ChannelInfo;
 
-std::filesystem::path reportPath(const app::AppPaths& paths, const datahandling::StationEntry& station) {
+std::filesystem::path reportPath(const core::AppPaths& paths, const core::StationEntry& station) {
     sys::LocalText name = sys::safeFileNamePart(sys::readField(station.owner)) + u"-" +
                           sys::safeFileNamePart(sys::readField(station.number)) + u".txt";
     return paths.momDataFolder / sys::toFsPath(name);
@@ -28,9 +28,9 @@ std::string reportBytes(const MeasurementReport& r) {
     t += sys::fromBytes(stamp);
     t += u"Manuelle Messung:\r\n";
     for (int i = 0; i < kReportChannels; ++i) {
-        const ChannelInfo& c = s.channels[i];
+        const core::ChannelInfo& c = s.channels[i];
         if (c.measurand <= 0) break;
-        if (!(c.controlFlags & datahandling::kControlTakesPart)) continue;
+        if (!(c.controlFlags & core::kControlTakesPart)) continue;
         float typed = (*r.manualValues)[i];
         sys::LocalText unit(datahandling::measurandUnit(c.measurand));
         t += u"K" + sys::fromBytes(std::to_string(i + 1)) + u": " + params::formatF32(typed);
@@ -45,7 +45,7 @@ std::string reportBytes(const MeasurementReport& r) {
     return sys::toBytes(t);
 }
 
-bool appendReport(const app::AppPaths& paths, const MeasurementReport& report) {
+bool appendReport(const core::AppPaths& paths, const MeasurementReport& report) {
     std::ofstream out(reportPath(paths, *report.station), std::ios::binary | std::ios::app);
     if (!out) return false;
     const std::string bytes = reportBytes(report);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "datahandling/StationEntry.h"
+#include "core/AppPaths.h"
+#include "core/StationEntry.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalText.h"
 #include "query/ControlMeasurement.h"
@@ -16,7 +16,7 @@
 namespace query {
 
 struct MeasurementReport {
-    const datahandling::StationEntry* station = nullptr;
+    const core::StationEntry* station = nullptr;
     const ManualValues* manualValues = nullptr;
     std::vector<sys::LocalText> answers;  // the answer list, in list order
     sys::LocalText remark;
@@ -29,13 +29,13 @@ inline constexpr int kReportChannels = 10;
 
 // "MomData/OWNER-NUMBER.txt" below the base folder, owner and number made safe
 // for a file name.
-std::filesystem::path reportPath(const app::AppPaths& paths, const datahandling::StationEntry& station);
+std::filesystem::path reportPath(const core::AppPaths& paths, const core::StationEntry& station);
 
 // The bytes of one report.
 std::string reportBytes(const MeasurementReport& report);
 
 // Appends the report to the station's file (created if missing). False if the
 // file cannot be opened or written; the measurement goes on regardless.
-bool appendReport(const app::AppPaths& paths, const MeasurementReport& report);
+bool appendReport(const core::AppPaths& paths, const MeasurementReport& report);
 
 }  // namespace query

@@ -1,6 +1,6 @@
 #include "query/MomentaryValues.h"
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "platform/sys/AtomicFile.h"
 
 namespace query {
@@ -13,7 +13,7 @@ std::optional<std::vector<sys::LocalText>> readMomentaryFile(const std::filesyst
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
         if (i < bytes.size() && bytes[i] != '\r') continue;
         // A last line without CR (a transfer cut short) is shown too.
-        if (i < bytes.size() || i > start) lines.push_back(params::loggerBytesToLocal(bytes.substr(start, i - start)));
+        if (i < bytes.size() || i > start) lines.push_back(core::loggerBytesToLocal(bytes.substr(start, i - start)));
         start = i + 1;
     }
     return lines;

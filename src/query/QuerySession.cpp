@@ -3,9 +3,9 @@
 #include <system_error>
 #include <utility>
 
-#include "datahandling/LoggerModel.h"
+#include "core/Charset.h"
+#include "core/LoggerModel.h"
 #include "datahandling/StationDirectory.h"
-#include "params/protocol/Charset.h"
 #include "platform/sys/Paths.h"
 #include "query/DownloadFiles.h"
 #include "query/MinuteMark.h"
@@ -13,7 +13,7 @@
 namespace query {
 
 using namespace comm;
-using datahandling::StationEntry;
+using core::StationEntry;
 
 namespace {
 
@@ -24,7 +24,7 @@ sys::LocalText number(std::uint64_t n) { return sys::fromBytes(std::to_string(n)
 
 }  // namespace
 
-QuerySession::QuerySession(SessionKind kind, app::AppContext& ctx, CommLink& link, SessionHost& host,
+QuerySession::QuerySession(SessionKind kind, core::AppContext& ctx, CommLink& link, SessionHost& host,
                            const sys::Clock& clock)
     : kind_(kind), ctx_(ctx), link_(link), host_(host), clock_(clock) {}
 
@@ -40,7 +40,7 @@ std::uint32_t QuerySession::lineMode() const {
 }
 
 sys::LocalText QuerySession::portShown() const {
-    return direct() ? app::activePortName(ctx_) : field(ctx_.settings.deviceName);
+    return direct() ? core::activePortName(ctx_) : field(ctx_.settings.deviceName);
 }
 
 sys::LocalText QuerySession::stationIdentity() const {
@@ -54,7 +54,7 @@ bool QuerySession::ensurePortOpen() {
         // so plugging it back in is all it takes.
         link_.closePort();
     }
-    if (link_.openPort(app::activePortName(ctx_), lineMode())) return true;
+    if (link_.openPort(core::activePortName(ctx_), lineMode())) return true;
     status(u"Kann Comm-Port nicht \u00F6ffnen");  // the link's message box says why
     return false;
 }
@@ -66,15 +66,15 @@ void QuerySession::status(std::u16string_view text) {
 
 sys::LocalText QuerySession::readyText() const {
     const sys::LocalText type = field(ctx_.currentStation.loggerType);
-    if (kind_ == SessionKind::Quick) return u"Bereit: Logger direkt an " + app::activePortName(ctx_);
-    if (direct()) return u"Bereit: " + type + u" direkt an " + app::activePortName(ctx_);
+    if (kind_ == SessionKind::Quick) return u"Bereit: Logger direkt an " + core::activePortName(ctx_);
+    if (direct()) return u"Bereit: " + type + u" direkt an " + core::activePortName(ctx_);
     return u"Bereit: " + type + u" an " + field(ctx_.settings.deviceName);
 }
 
 bool QuerySession::running() const { return phase_ != Phase::Idle || state() != Idle; }
 
 void QuerySession::send(std::u16string_view localText) {
-    link_.sendText(params::localToLoggerBytes(sys::LocalText(localText)));
+    link_.sendText(core::localToLoggerBytes(sys::LocalText(localText)));
 }
 
 void QuerySession::stopTimers() {
@@ -135,7 +135,7 @@ void QuerySession::start() {
         phase_ = Phase::ModemInit;
         send(u"AT" + field(ctx_.settings.modemInit) + u"\r");
         host_.dialog().setTimer(LINK_MODEM_OK, 3000);
-        status(u"Initialisiere Modem auf " + app::activePortName(ctx_));
+        status(u"Initialisiere Modem auf " + core::activePortName(ctx_));
     }
 }
 
@@ -285,7 +285,7 @@ void QuerySession::onLogin(const ui::Payload& payload) {
     if (phase_ != Phase::Login) return;
     // With number 0 ("Unbk", "parmod") the logger gave no identity.
     sys::LocalText ident = payload.number ? payload.text : sys::LocalText();
-    params::loggerToLocal(ident);
+    core::loggerToLocal(ident);
     if (kind_ == SessionKind::StationData) checkStation(ident);
     else identifyStation(ident);
 }
@@ -317,7 +317,7 @@ void QuerySession::checkStation(const sys::LocalText& ident) {
 void QuerySession::identifyStation(const sys::LocalText& ident) {
     ui::Dialog& w = host_.dialog();
     w.showInputPanel(false);
-    StationEntry& cur = ctx_.currentStation;
+    core::StationEntry& cur = ctx_.currentStation;
     if (ident.size() > 6) {
         // "owner/number/..." up to a CR; owner and number are cut to their fields,
         // and the default paths make both safe for a file name.
@@ -345,14 +345,14 @@ void QuerySession::identifyStation(const sys::LocalText& ident) {
     phase_ = Phase::Idle;
     link_.sendText("logoff\r");
     status(u"Unbekannte Station");
-    StationEntry& e = ctx_.editBuffer;
-    e = StationEntry{};
+    core::StationEntry& e = ctx_.editBuffer;
+    e = core::StationEntry{};
     sys::writeField(e.name, u"Unbekannte Station");
     sys::writeField(e.owner, field(cur.owner));
     sys::writeField(e.number, field(cur.number));
-    const std::uint32_t model = app::currentLoggerModel(ctx_);
+    const std::uint32_t model = core::currentLoggerModel(ctx_);
     sys::writeField(e.loggerType, model == 1 ? std::u16string_view(u"GW-8")
-                                             : datahandling::loggerModelText(model));
+                                             : core::loggerModelText(model));
     host_.unknownStation();
     finish(Outcome::UnknownStation);
 }
@@ -402,7 +402,7 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     const std::uint32_t kind = ctx_.settings.queryKind;
     // A logger that logged off after its answer is asked for nothing more.
     if (phase_ != Phase::Query || queryState != 0 || kind < 1 || kind > 8 || payload.text == u"logoff") return false;
-    StationEntry& cur = ctx_.currentStation;
+    core::StationEntry& cur = ctx_.currentStation;
 
     // The station raw data file, created anew; the receive thread writes it.
     dataFileLost();  // the momentary values are complete
@@ -452,7 +452,7 @@ void QuerySession::finishDownload(bool failed) {
     // the mark stays where the last complete one left it, nothing is copied. So
     // too when the data could not be kept whole: the next download fetches them again.
     if (failed || raw.empty() || dataFileLost()) return;
-    StationEntry& cur = ctx_.currentStation;
+    core::StationEntry& cur = ctx_.currentStation;
     cur.lastDownloadMark = nowMark;
     ui::Dialog& w = host_.dialog();
     DownloadStorage s;
@@ -463,10 +463,10 @@ void QuerySession::finishDownload(bool failed) {
     s.mark = nowMark;
     if (downloadKind_ >= 6) {
         const sys::LocalText collective = field(ctx_.settings.dataFilePath);
-        const bool collect = kind_ == SessionKind::Quick || (cur.flags & datahandling::kStationCollect);
+        const bool collect = kind_ == SessionKind::Quick || (cur.flags & core::kStationCollect);
         if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
             s.collective = ctx_.paths.resolve(collective);
-        s.datedCopy = (cur.flags & datahandling::kStationExport) != 0;
+        s.datedCopy = (cur.flags & core::kStationExport) != 0;
     }
     const StorageResult stored = storeDownload(s);
     if (!stored.firstFailed.empty() && unwritable_.empty()) unwritable_ = sys::fromFsPath(stored.firstFailed);

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "link/CommLink.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalText.h"
@@ -86,7 +86,7 @@ public:
 
 class QuerySession {
 public:
-    QuerySession(SessionKind kind, app::AppContext& ctx, comm::CommLink& link, SessionHost& host,
+    QuerySession(SessionKind kind, core::AppContext& ctx, comm::CommLink& link, SessionHost& host,
                  const sys::Clock& clock = sys::systemClock());
 
     // ---- Driven by the dialog -------------------------------------------------
@@ -173,7 +173,7 @@ private:
     void armSilence();
 
     SessionKind kind_;
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     comm::CommLink& link_;
     SessionHost& host_;
     const sys::Clock& clock_;

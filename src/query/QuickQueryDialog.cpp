@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
+#include "datahandling/MeasurandTable.h"
 #include "datahandling/StationFormDialog.h"
 #include "datahandling/StationListDialog.h"
-#include "platform/ui/Preview.h"
 #include "platform/sys/Paths.h"
+#include "platform/ui/Preview.h"
 #include "query/LoginDialog.h"
 #include "query/MeasurementReport.h"
-#include "datahandling/MeasurandTable.h"
 #include "query/RemarkDialog.h"
 #include "query/StartTimeDialog.h"
 
@@ -17,12 +17,12 @@ namespace query {
 
 using namespace datahandling;
 
-QuickQueryDialog::QuickQueryDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock)
+QuickQueryDialog::QuickQueryDialog(core::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock)
     : Dialog(122), ctx_(ctx), clock_(clock), session_(SessionKind::Quick, ctx, link, *this, clock) {}
 
 void QuickQueryDialog::takeUserLogin() {
-    const std::uint32_t u = ctx_.settings.currentUser < app::kUserCount ? ctx_.settings.currentUser : 0;
-    const app::UserRecord& user = ctx_.settings.users[u];
+    const std::uint32_t u = ctx_.settings.currentUser < core::kUserCount ? ctx_.settings.currentUser : 0;
+    const core::UserRecord& user = ctx_.settings.users[u];
     sys::writeField(ctx_.currentStation.loggerUser, sys::readField(user.loggerUser));
     sys::writeField(ctx_.currentStation.loggerPassword, sys::readField(user.loggerPassword));
 }
@@ -34,12 +34,12 @@ void QuickQueryDialog::onInit() {
     session_.queryState = 0;
     showInputPanel(false);
     takeUserLogin();
-    StationEntry& cur = ctx_.currentStation;
+    core::StationEntry& cur = ctx_.currentStation;
     sys::writeField(cur.owner, u"");
     sys::writeField(cur.number, u"");
-    const std::uint32_t model = app::currentLoggerModel(ctx_);
+    const std::uint32_t model = core::currentLoggerModel(ctx_);
     sys::writeField(cur.loggerType, model == 1 ? std::u16string_view(u"GW-8")
-                                    : model <= 3 ? loggerModelText(model) : std::u16string_view(u"HV-5x"));
+                                    : model <= 3 ? core::loggerModelText(model) : std::u16string_view(u"HV-5x"));
     showKeypad(false);
     setLimit(kValue, static_cast<int>(kMaxValueText));
     session_.opened();
@@ -113,14 +113,14 @@ void QuickQueryDialog::loggerSilent() {
 
 void QuickQueryDialog::unknownStation() {
     showStationList();
-    const StationEntry& e = ctx_.editBuffer;
+    const core::StationEntry& e = ctx_.editBuffer;
     const ui::Answer a = message({u"Soll die Station <<" + sys::readField(e.owner) + u" / " + sys::readField(e.number) +
                                       u">> erfasst werden?",
                                   u"Unbekannte Station!", ui::Icon::Stop, ui::Buttons::YesNo});
     if (a != ui::Answer::Yes) return;
     StationFormDialog form(ctx_);
     if (runModal(form) != 1) return;  // cancelled: nothing is registered
-    StationEntry entry = ctx_.editBuffer;
+    core::StationEntry entry = ctx_.editBuffer;
     if (sys::readField(entry.number).empty() || sys::readField(entry.name).empty()) {
         message(u"Die Station wurde nicht erfasst: sie braucht eine Stations-Nr und einen Namen.");
         return;
@@ -180,11 +180,11 @@ void QuickQueryDialog::downloadStarted() {
 
 void QuickQueryDialog::chooseStation(int line) {
     if (line < 0 || static_cast<std::size_t>(line) >= stations_.size()) return;
-    StationEntry& cur = ctx_.currentStation;
+    core::StationEntry& cur = ctx_.currentStation;
     cur = stations_[static_cast<std::size_t>(line)].entry;
     if (lacksPaths(cur)) defaultStationPaths(cur);
     // Without a logger the values can only go into the report.
-    cur.flags = (cur.flags | kStationControlToFile) & ~kStationControlToLogger;
+    cur.flags = (cur.flags | core::kStationControlToFile) & ~core::kStationControlToLogger;
     clearItems(kStations);
     hide(kStations);
     clearItems(comm::kAnswerList);  // no momentary values of this station
@@ -199,11 +199,11 @@ void QuickQueryDialog::showKeypad(bool shown) {
 }
 
 void QuickQueryDialog::walk(bool remarkStep) {
-    const StationEntry& cur = ctx_.currentStation;
+    const core::StationEntry& cur = ctx_.currentStation;
     const WalkStep step = walkFrom(cur, controlChannel_);
     controlChannel_ = step.channel;
     if (step.kind == WalkStep::Ask) {
-        const ChannelInfo& c = cur.channels[step.channel];
+        const core::ChannelInfo& c = cur.channels[step.channel];
         setText(kUnit, isDipChannel(c) ? std::u16string_view(u"m") : measurandUnit(c.measurand));
         setText(kPrompt, channelPrompt(c, step.channel));
         setText(kValue, u"");
@@ -229,7 +229,7 @@ void QuickQueryDialog::keypadOk() {
     }
     remarksAsked_ = false;
     const int ch = controlChannel_;
-    const ChannelInfo& c = ctx_.currentStation.channels[ch];
+    const core::ChannelInfo& c = ctx_.currentStation.channels[ch];
     const float value = *parsed;
     manualValues_[static_cast<std::size_t>(ch)] = value;
     if (isDipChannel(c)) {
@@ -238,8 +238,8 @@ void QuickQueryDialog::keypadOk() {
     }
     setText(kValue, u"");
     setText(kUnit, u"");
-    if (ctx_.currentStation.flags & kStationControlToLogger) {
-        const std::uint32_t u = ctx_.settings.currentUser < app::kUserCount ? ctx_.settings.currentUser : 0;
+    if (ctx_.currentStation.flags & core::kStationControlToLogger) {
+        const std::uint32_t u = ctx_.settings.currentUser < core::kUserCount ? ctx_.settings.currentUser : 0;
         session_.pendingLine = handLine(c, value, clock_.localTime(), sys::readField(ctx_.settings.users[u].visum));
         session_.pendingFlag = true;
         showKeypad(false);
@@ -254,8 +254,8 @@ void QuickQueryDialog::remark() {
     remarksAsked_ = true;
     RemarkDialog dlg;
     if (runModal(dlg) != 1) return;
-    const StationEntry& cur = ctx_.currentStation;
-    if (cur.flags & kStationControlToFile) {
+    const core::StationEntry& cur = ctx_.currentStation;
+    if (cur.flags & core::kStationControlToFile) {
         MeasurementReport r;
         r.station = &cur;
         r.manualValues = &manualValues_;
@@ -266,8 +266,8 @@ void QuickQueryDialog::remark() {
             session_.status(u"Datei " + sys::fromFsPath(reportPath(ctx_.paths, cur)) +
                             u" kann nicht geschrieben werden!");
     }
-    if ((cur.flags & kStationControlToLogger) && !dlg.remark().empty()) {
-        const std::uint32_t u = ctx_.settings.currentUser < app::kUserCount ? ctx_.settings.currentUser : 0;
+    if ((cur.flags & core::kStationControlToLogger) && !dlg.remark().empty()) {
+        const std::uint32_t u = ctx_.settings.currentUser < core::kUserCount ? ctx_.settings.currentUser : 0;
         session_.pendingLine = textLine(dlg.remark(), clock_.localTime(), sys::readField(ctx_.settings.users[u].visum));
         session_.pendingFlag = true;
         session_.start();

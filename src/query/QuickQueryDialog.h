@@ -9,7 +9,7 @@
 // the walk. Without an answering logger a station can be chosen from the list
 // and its control values typed for the report alone.
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "datahandling/StationDirectory.h"
 #include "link/CommLink.h"
 #include "platform/ui/Dialog.h"
@@ -40,7 +40,7 @@ public:
                                     {1102, u'9'}, {1029, u'0'}, {1105, u'.'}, {1106, u'-'}};
     static constexpr std::size_t kMaxValueText = 19;
 
-    QuickQueryDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
+    QuickQueryDialog(core::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
 
     void setGraphOpener(GraphOpener open) { openGraph_ = std::move(open); }
     QuerySession& session() { return session_; }
@@ -77,7 +77,7 @@ private:
     void walk(bool remarkStep = true);
     void remark();
 
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     const sys::Clock& clock_;
     QuerySession session_;
     GraphOpener openGraph_;

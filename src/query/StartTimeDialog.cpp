@@ -8,7 +8,7 @@
 namespace query {
 
 StartTimeDialog::StartTimeDialog(std::uint32_t& requestedMark, std::uint32_t& markYear,
-                                 datahandling::StationEntry& station, const sys::Clock& clock)
+                                 core::StationEntry& station, const sys::Clock& clock)
     : Dialog(163), requestedMark_(requestedMark), markYear_(markYear), station_(station), clock_(clock) {}
 
 void StartTimeDialog::onInit() {
@@ -37,7 +37,7 @@ void StartTimeDialog::onCommand(int id, ui::Notify notify) {
 }
 
 bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
-                   std::uint32_t& markYear, datahandling::StationEntry& station) {
+                   std::uint32_t& markYear, core::StationEntry& station) {
     if (intervalMode) {
         requestedMark = parseInterval(typed);
         return true;
@@ -56,7 +56,7 @@ bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& 
 namespace {
 const ui::Preview kPreview{163, [] {
     static std::uint32_t mark = 0, year = 0;
-    static datahandling::StationEntry station{};
+    static core::StationEntry station{};
     return std::make_unique<query::StartTimeDialog>(mark, year, station);
 }};
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "datahandling/StationEntry.h"
+#include "core/StationEntry.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -18,14 +18,14 @@ namespace query {
 // than five characters as the station's lastDownloadText). False, changing
 // nothing, for a date that does not exist.
 bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
-                   std::uint32_t& markYear, datahandling::StationEntry& station);
+                   std::uint32_t& markYear, core::StationEntry& station);
 
 class StartTimeDialog : public ui::Dialog {
 public:
     static constexpr int kText = 1017;
     static constexpr int kLabel = 1018;
 
-    StartTimeDialog(std::uint32_t& requestedMark, std::uint32_t& markYear, datahandling::StationEntry& station,
+    StartTimeDialog(std::uint32_t& requestedMark, std::uint32_t& markYear, core::StationEntry& station,
                     const sys::Clock& clock = sys::systemClock());
 
     void onInit() override;
@@ -34,7 +34,7 @@ public:
 private:
     std::uint32_t& requestedMark_;
     std::uint32_t& markYear_;
-    datahandling::StationEntry& station_;
+    core::StationEntry& station_;
     const sys::Clock& clock_;
     bool intervalMode_ = false;
 };

@@ -17,11 +17,11 @@ std::optional<int> channelOfLine(std::u16string_view line) {
     int n = 0;
     std::size_t i = 1;
     for (; i < line.size() && line[i] >= u'0' && line[i] <= u'9' && n < 1000; ++i) n = n * 10 + (line[i] - u'0');
-    if (i == 1 || n < 1 || n > datahandling::kChannelCount) return std::nullopt;
+    if (i == 1 || n < 1 || n > core::kChannelCount) return std::nullopt;
     return n - 1;
 }
 
-StationDataDialog::StationDataDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock)
+StationDataDialog::StationDataDialog(core::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock)
     : Dialog(108), ctx_(ctx), clock_(clock), session_(SessionKind::StationData, ctx, link, *this, clock) {}
 
 void StationDataDialog::onInit() {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "link/CommLink.h"
 #include "platform/ui/Dialog.h"
 #include "query/QuerySession.h"
@@ -16,7 +16,7 @@
 namespace query {
 
 // Opens the graph (dialog 107) of a channel (index) of the current station.
-using GraphOpener = std::function<void(app::AppContext& ctx, ui::Dialog& owner, int channel)>;
+using GraphOpener = std::function<void(core::AppContext& ctx, ui::Dialog& owner, int channel)>;
 
 class StationDataDialog : public ui::Dialog, public SessionHost {
 public:
@@ -27,7 +27,7 @@ public:
     static constexpr int kGraph = 1019;
     static constexpr int kClose = 101;
 
-    StationDataDialog(app::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
+    StationDataDialog(core::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
 
     void setGraphOpener(GraphOpener open) { openGraph_ = std::move(open); }
     QuerySession& session() { return session_; }
@@ -47,7 +47,7 @@ private:
     void showMomentaryFile();
     void finish();
 
-    app::AppContext& ctx_;
+    core::AppContext& ctx_;
     const sys::Clock& clock_;
     QuerySession session_;
     GraphOpener openGraph_;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/ParamTime.h"
 #include "sim/ParamStore.h"
 

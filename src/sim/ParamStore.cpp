@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/FieldSplit.h"
 #include "params/protocol/ParamTime.h"
 #include "params/protocol/RecordCodec.h"
@@ -26,7 +26,7 @@ FieldSplit fieldsAfter(std::u16string_view line, std::size_t slashes) {
     return splitFields(pos == std::u16string_view::npos ? std::u16string_view() : line.substr(pos));
 }
 
-std::string bytesOf(const std::u16string& local) { return localToLoggerBytes(local); }
+std::string bytesOf(const std::u16string& local) { return core::localToLoggerBytes(local); }
 
 // "dd.mm.yyyy" and "hh:mm:ss" into a date and time.
 sys::SystemTime parseDateTime(std::u16string_view date, std::u16string_view time) {
@@ -106,7 +106,7 @@ void ParamStore::describeLogger(const ModelInfo& model, const Station& station) 
 std::vector<std::string> ParamStore::handleLine(std::string_view bytes) {
     while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n')) bytes.remove_suffix(1);
     if (bytes == "ok") return {"ok"};
-    std::u16string line = loggerBytesToLocal(std::string(bytes));
+    std::u16string line = core::loggerBytesToLocal(std::string(bytes));
     if (line.starts_with(u"Q")) return answerQuery(line);
     if (line.starts_with(u"P")) return takePut(bytes, line);
     return {};

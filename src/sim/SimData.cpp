@@ -5,8 +5,8 @@
 #include <ctime>
 #include <limits>
 
+#include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
-#include "params/protocol/Charset.h"
 
 namespace sim {
 namespace {
@@ -90,7 +90,7 @@ std::string compactNumber(std::int64_t value, int digits) {
     return out;
 }
 
-std::string loggerText(const std::u16string& local) { return params::localToLoggerBytes(local); }
+std::string loggerText(const std::u16string& local) { return core::localToLoggerBytes(local); }
 
 int measuredRaw(std::uint64_t seed, const SimChannel& ch, std::int64_t minute) {
     const std::uint64_t h = mix(seed ^ mix(static_cast<std::uint64_t>(minute) * 31 + ch.number));

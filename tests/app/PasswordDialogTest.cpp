@@ -12,7 +12,7 @@ using sys::readField;
 
 namespace {
 
-void addUser(app::SettingsRecord& s, int index, std::u16string_view name, std::u16string_view first,
+void addUser(core::SettingsRecord& s, int index, std::u16string_view name, std::u16string_view first,
              std::u16string_view visum) {
     sys::writeField(s.users[index].name, name);
     sys::writeField(s.users[index].firstName, first);
@@ -21,7 +21,7 @@ void addUser(app::SettingsRecord& s, int index, std::u16string_view name, std::u
 
 struct PasswordTest : ::testing::Test {
     headless::Loop loop;
-    app::SettingsRecord settings{};
+    core::SettingsRecord settings{};
 
     void SetUp() override {
         addUser(settings, 0, u"Zeller", u"Anna", u"AZ");
@@ -108,14 +108,14 @@ TEST_F(PasswordTest, CancelMakesUserZeroCurrent) {
 }
 
 TEST_F(PasswordTest, ATableWithOneUserListsOneLineAndAnEmptyTableNone) {
-    app::SettingsRecord one{};
+    core::SettingsRecord one{};
     addUser(one, 0, u"Solo", u"Sam", u"SS");
     PasswordDialog dlg(one);
     loop.open(dlg);
     EXPECT_EQ(dlg.itemCount(1037), 1);
     dlg.user().click(1);
 
-    app::SettingsRecord empty{};
+    core::SettingsRecord empty{};
     empty.currentUser = 4;
     PasswordDialog none(empty);
     loop.open(none);

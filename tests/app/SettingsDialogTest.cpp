@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "app/Settings.h"
 #include "app/SettingsDialog.h"
+#include "core/Settings.h"
 #include "platform/headless/Loop.h"
 #include "platform/serial/PortName.h"
 #include "platform/sys/LocalText.h"
@@ -34,15 +34,15 @@ std::vector<std::u16string> lines(const ui::Dialog& d, int id) {
 
 struct SettingsDialogTest : ::testing::Test {
     TempRoot root;
-    app::AppPaths paths = root.paths();
-    app::SettingsRecord settings{};
+    core::AppPaths paths = root.paths();
+    core::SettingsRecord settings{};
     headless::Loop loop;
     int portClosed = 0;
     std::vector<std::string> systemPorts = comPorts();
 
     void SetUp() override {
-        ASSERT_TRUE(app::createFolders(paths));
-        app::defaultSettings(settings);
+        ASSERT_TRUE(core::createFolders(paths));
+        core::defaultSettings(settings);
         sys::writeField(settings.users[0].name, u"Erster");
     }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/Settings.h"
 #include "app/StartUp.h"
-#include "datahandling/StationEntry.h"
+#include "core/Settings.h"
+#include "core/StationEntry.h"
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
 #include "platform/sys/LocalText.h"
@@ -23,7 +23,7 @@ namespace {
 
 const std::filesystem::path kSettingsRel = "SVData/Settings/Solvadin.SET";
 
-std::string bytesOf(const app::SettingsRecord& r) {
+std::string bytesOf(const core::SettingsRecord& r) {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
@@ -33,9 +33,9 @@ struct StartUpTest : ::testing::Test {
     std::vector<std::string> calls;  // what the hooked-in commands saw
 
     // A settings file for the start.
-    void writeSettings(const std::function<void(app::SettingsRecord&)>& change) {
-        app::SettingsRecord r{};
-        app::defaultSettings(r);
+    void writeSettings(const std::function<void(core::SettingsRecord&)>& change) {
+        core::SettingsRecord r{};
+        core::defaultSettings(r);
         sys::writeField(r.users[2].name, u"Keller");
         sys::writeField(r.users[2].visum, u"K");
         change(r);
@@ -86,7 +86,7 @@ TEST_F(StartUpTest, FirstStartMakesFoldersAndSettingsAndShowsTheStartPanel) {
 }
 
 TEST_F(StartUpTest, ThePasswordDialogDecidesTheCurrentUser) {
-    writeSettings([](app::SettingsRecord& r) {
+    writeSettings([](core::SettingsRecord& r) {
         sys::writeField(r.appPassword, u"pw");
         r.currentUser = 5;
     });
@@ -107,7 +107,7 @@ TEST_F(StartUpTest, ThePasswordDialogDecidesTheCurrentUser) {
 }
 
 TEST_F(StartUpTest, QueryModeGoesStraightToTheQuickQueryFullScreen) {
-    writeSettings([](app::SettingsRecord& r) {
+    writeSettings([](core::SettingsRecord& r) {
         r.startInQuery = 1;
         r.currentUser = 2;
     });
@@ -137,7 +137,7 @@ TEST_F(StartUpTest, CommandsWithoutAHandlerSayTheyAreNotYetAvailable) {
 }
 
 TEST_F(StartUpTest, ModelCommandsFollowTheModelChosenOnTheStartPanel) {
-    using M = datahandling::LoggerModel;
+    using M = core::LoggerModel;
     Application a(loop, root.path());
     for (auto [model, name] : {std::pair{M::HV5x, "HV"}, {M::GW8, "GW8"}, {M::GW5x, "GW5"}, {M::RM7, "RM7"}}) {
         a.commands().addForModel(cmd::Workbench, model, record(std::string("workbench ") + name));
@@ -189,7 +189,7 @@ TEST_F(StartUpTest, TheEditorCommandMigratesTheOldDirectoryFirst) {
     EXPECT_EQ(calls.back(), "editor");
     EXPECT_FALSE(root.exists("SVData/Settings/Solvadin.DIR"));
     std::string migrated = root.read("SVData/Settings/Pellarin.DIR");
-    ASSERT_EQ(migrated.size(), 2 * sizeof(datahandling::StationEntry));
+    ASSERT_EQ(migrated.size(), 2 * sizeof(core::StationEntry));
     EXPECT_EQ(migrated.substr(0, 872), old.substr(0, 872));
     EXPECT_EQ(migrated.substr(872, 2880), std::string(2880, '\0'));
     EXPECT_EQ(migrated.substr(3752, 872), old.substr(872, 872));
@@ -257,7 +257,7 @@ TEST_F(StartUpTest, ExitSavesTheSettingsAndEndsTheLoop) {
     EXPECT_TRUE(loop.quitting());
     EXPECT_EQ(a.run(), 0);
     std::string saved = root.read(kSettingsRel);
-    ASSERT_EQ(saved.size(), sizeof(app::SettingsRecord));
+    ASSERT_EQ(saved.size(), sizeof(core::SettingsRecord));
     EXPECT_NE(saved, before);
     EXPECT_EQ(saved, bytesOf(a.context().settings));
     EXPECT_EQ(a.context().settings.loggerModel, 2u);
@@ -270,8 +270,8 @@ TEST_F(StartUpTest, TheCloseBoxEndsTheProgramAsBeendenDoes) {
     a.context().settings.dialWait = 77;
     a.mainWindow().user().close();
     EXPECT_TRUE(loop.quitting());
-    app::SettingsRecord saved{};
-    app::loadSettings(a.context().paths, saved);
+    core::SettingsRecord saved{};
+    core::loadSettings(a.context().paths, saved);
     EXPECT_EQ(saved.dialWait, 77u);
 }
 

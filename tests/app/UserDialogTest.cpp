@@ -14,7 +14,7 @@ namespace {
 
 struct UserDialogTest : ::testing::Test {
     headless::Loop loop;
-    app::SettingsRecord settings{};
+    core::SettingsRecord settings{};
     UserDialog dlg{settings};
 
     void SetUp() override {
@@ -100,7 +100,7 @@ TEST_F(UserDialogTest, ANameShorterThanTwoCharactersIsRefusedButStored) {
     for (const Case& c : {Case{u"X"}, Case{u""}}) {
         SCOPED_TRACE(sys::toUtf8(c.name));
         headless::Loop l;
-        app::SettingsRecord s = settings;
+        core::SettingsRecord s = settings;
         UserDialog d(s);
         l.open(d);
         d.user().type(1017, c.name);

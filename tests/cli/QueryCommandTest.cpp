@@ -68,8 +68,8 @@ private:
 class QueryCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::createFolders(root.paths()));
-        datahandling::StationEntry s{};
+        ASSERT_TRUE(core::createFolders(root.paths()));
+        core::StationEntry s{};
         sys::writeField(s.owner, u"0815");
         sys::writeField(s.number, u"4711");
         sys::writeField(s.name, u"Musterbach");
@@ -79,7 +79,7 @@ protected:
     void store() { ASSERT_TRUE(datahandling::writeStationDirectory(root.paths(), {station})); }
 
     testsupport::TempRoot root;
-    datahandling::StationEntry station{};
+    core::StationEntry station{};
 };
 
 }  // namespace
@@ -134,7 +134,7 @@ TEST_F(QueryCommand, UsageAndUnknownStation) {
 // The download after the momentary values: kind 6 of the settings, then kind 4
 // for one run; the byte count is printed as it grows.
 TEST_F(QueryCommand, DownloadsByTheQueryKind) {
-    station.flags = datahandling::kStationCollect | datahandling::kStationExport;
+    station.flags = core::kStationCollect | core::kStationExport;
     datahandling::defaultStationPaths(station);
     station.lastDownloadMark = 7;
     store();

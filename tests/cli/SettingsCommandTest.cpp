@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "support/RunProgram.h"
 #include "support/TempRoot.h"
 
@@ -15,9 +15,9 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(testsupport::programPath("stavrix-cli")))
             << "build stavrix-cli first";
     }
-    app::SettingsRecord load() {
-        app::SettingsRecord r{};
-        EXPECT_TRUE(app::loadSettings(root.paths(), r));
+    core::SettingsRecord load() {
+        core::SettingsRecord r{};
+        EXPECT_TRUE(core::loadSettings(root.paths(), r));
         return r;
     }
     TempRoot root;
@@ -60,7 +60,7 @@ TEST_F(SettingsCommand, SetStoresTheField) {
         auto show = runCli(root.path(), {"settings", "show"});
         EXPECT_NE(show.out.find(std::string("\n") + c.shown + "\n"), std::string::npos) << c.shown;
     }
-    app::SettingsRecord r = load();
+    core::SettingsRecord r = load();
     EXPECT_EQ(sys::readField(r.dataOwnerText), u"Wasserwirtschaftsamt\r\nM\u00fcllerstra\u00dfe 1");
     EXPECT_EQ(r.dialWait, 90u);
 }
@@ -96,14 +96,14 @@ TEST_F(SettingsCommand, RefusedValuesSaveNothing) {
 }
 
 TEST_F(SettingsCommand, PasswordsAreNotPrinted) {
-    app::AppPaths paths = root.paths();
-    app::createFolders(paths);
-    app::SettingsRecord r{};
-    app::defaultSettings(r);
+    core::AppPaths paths = root.paths();
+    core::createFolders(paths);
+    core::SettingsRecord r{};
+    core::defaultSettings(r);
     sys::writeField(r.appPassword, u"geheim");
     sys::writeField(r.users[1].name, u"Huber");
     sys::writeField(r.users[1].loggerPassword, u"sesam");
-    ASSERT_TRUE(app::saveSettings(paths, r));
+    ASSERT_TRUE(core::saveSettings(paths, r));
     auto show = runCli(root.path(), {"settings", "show"});
     EXPECT_NE(show.out.find("\nappPassword: ****\n"), std::string::npos);
     EXPECT_NE(show.out.find("\nusers[1]: name=Huber "), std::string::npos);

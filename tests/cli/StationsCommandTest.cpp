@@ -8,9 +8,9 @@ using testsupport::runCli;
 
 TEST(StationsCommand, ListPrintsOneStationALineInFileOrder) {
     testsupport::TempRoot root;
-    app::AppPaths paths = root.paths();
-    app::createFolders(paths);
-    datahandling::StationEntry a{}, b{};
+    core::AppPaths paths = root.paths();
+    core::createFolders(paths);
+    core::StationEntry a{}, b{};
     sys::writeField(a.owner, u"BY001");
     sys::writeField(a.number, u"0200");
     sys::writeField(a.name, u"M\u00fchlbach\tOst");

@@ -171,7 +171,7 @@ TEST(Graph, ChannelPagingAndWhatIsDrawn) {
     EXPECT_EQ(g->colour(1, colours), 0x800080u);
 
     // The station learns its channels from the file.
-    ChannelInfo station[kChannelCount]{};
+    core::ChannelInfo station[core::kChannelCount]{};
     g->copyDefinitionsTo(station);
     EXPECT_EQ(station[1].measurand, 30);
     EXPECT_EQ(station[3].measurand, 0);

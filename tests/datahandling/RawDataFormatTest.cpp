@@ -146,7 +146,7 @@ TEST(Header, TypeCodeVariantsMapOntoMainCodes) {
 }
 
 TEST(ChannelLine, FieldsAndChannelNumbers) {
-    ChannelInfo table[kChannelCount]{};
+    core::ChannelInfo table[core::kChannelCount]{};
     RawChannelDefinition d;
     d.number = 3;
     d.measurand = 2;
@@ -158,7 +158,7 @@ TEST(ChannelLine, FieldsAndChannelNumbers) {
     d.name = "Pegel \x8a";
     table[2].shown = 1;
     EXPECT_EQ(parseChannelLine(channelLine(d), 400.25, table), 3);
-    const ChannelInfo& ch = table[2];
+    const core::ChannelInfo& ch = table[2];
     EXPECT_EQ(ch.measurand, 2);
     EXPECT_EQ(sys::readField(ch.measurandName), u"Pegel m\u00fcM");
     EXPECT_EQ(sys::readField(ch.unit), u"m\u00fcM");
@@ -173,7 +173,7 @@ TEST(ChannelLine, FieldsAndChannelNumbers) {
 
     // Channel numbers outside 1..16 are taken as 1; a measurand without table entry has empty texts.
     for (const char* line : {"QK0\t0\t40\r", "QK17\t0\t40\r", "QK-3\t0\t40\r"}) {
-        ChannelInfo t[kChannelCount]{};
+        core::ChannelInfo t[core::kChannelCount]{};
         EXPECT_EQ(parseChannelLine(line, 0, t), 1) << line;
         EXPECT_EQ(t[0].measurand, 40);
         EXPECT_EQ(sys::readField(t[0].unit), u"");
@@ -228,7 +228,7 @@ TEST(ValueTexts, WidthsDecimalsAndOffset) {
         {2, 2, " +7", 0, "7.00"},          {1, 1, "400.25", -5, "-0.5"},
     };
     for (const auto& c : offsets) {
-        ChannelInfo ch{};
+        core::ChannelInfo ch{};
         ch.measurand = c.measurand;
         ch.decimals = c.decimals;
         ValueFormat f = valueFormat(ch, parseDecimal(c.offset));

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/headless/Loop.h"
 #include "support/TempRoot.h"
 
 namespace stationtest {
 
-inline datahandling::StationEntry station(std::u16string_view owner, std::u16string_view number,
+inline core::StationEntry station(std::u16string_view owner, std::u16string_view number,
                                           std::u16string_view name) {
-    datahandling::StationEntry e{};
+    core::StationEntry e{};
     sys::writeField(e.owner, owner);
     sys::writeField(e.number, number);
     sys::writeField(e.name, name);
@@ -33,15 +33,15 @@ inline std::vector<std::u16string> lines(const ui::Dialog& d, int id) {
 
 class StationDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(app::createFolders(ctx.paths)); }
+    void SetUp() override { ASSERT_TRUE(core::createFolders(ctx.paths)); }
 
-    void writeDirectory(const std::vector<datahandling::StationEntry>& entries) {
+    void writeDirectory(const std::vector<core::StationEntry>& entries) {
         ASSERT_TRUE(datahandling::writeStationDirectory(ctx.paths, entries));
     }
-    std::vector<datahandling::StationEntry> onDisk() {
+    std::vector<core::StationEntry> onDisk() {
         auto entries = datahandling::readStationDirectory(ctx.paths);
         EXPECT_TRUE(entries.has_value()) << "no station directory";
-        return entries.value_or(std::vector<datahandling::StationEntry>{});
+        return entries.value_or(std::vector<core::StationEntry>{});
     }
     std::vector<std::u16string> namesOnDisk() {
         std::vector<std::u16string> out;
@@ -56,7 +56,7 @@ protected:
     }
 
     testsupport::TempRoot root;
-    app::AppContext ctx{root.paths()};
+    core::AppContext ctx{root.paths()};
     headless::Loop loop;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
 #include "datahandling/StationDirectory.h"
 #include "support/TempRoot.h"
 
@@ -9,8 +9,8 @@ using testsupport::TempRoot;
 
 namespace {
 
-StationEntry station(std::u16string_view owner, std::u16string_view number, std::u16string_view name) {
-    StationEntry e{};
+core::StationEntry station(std::u16string_view owner, std::u16string_view number, std::u16string_view name) {
+    core::StationEntry e{};
     sys::writeField(e.owner, owner);
     sys::writeField(e.number, number);
     sys::writeField(e.name, name);
@@ -20,9 +20,9 @@ StationEntry station(std::u16string_view owner, std::u16string_view number, std:
     return e;
 }
 
-std::string bytesOf(const StationEntry& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
+std::string bytesOf(const core::StationEntry& e) { return std::string(reinterpret_cast<const char*>(&e), sizeof e); }
 
-std::vector<std::u16string> names(const std::vector<StationEntry>& entries) {
+std::vector<std::u16string> names(const std::vector<core::StationEntry>& entries) {
     std::vector<std::u16string> out;
     for (const auto& e : entries) out.push_back(sys::readField(e.name));
     return out;
@@ -36,26 +36,26 @@ std::vector<std::u16string> texts(const StationList& list) {
 
 class Directory : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(app::createFolders(paths)); }
-    std::vector<StationEntry> onDisk() {
+    void SetUp() override { ASSERT_TRUE(core::createFolders(paths)); }
+    std::vector<core::StationEntry> onDisk() {
         auto entries = readStationDirectory(paths);
         EXPECT_TRUE(entries.has_value());
-        return entries.value_or(std::vector<StationEntry>{});
+        return entries.value_or(std::vector<core::StationEntry>{});
     }
     TempRoot root;
-    app::AppPaths paths = root.paths();
+    core::AppPaths paths = root.paths();
 };
 
 }  // namespace
 
 TEST_F(Directory, ShortTailIsIgnoredAndDropsOutAtTheNextSave) {
-    StationEntry a = station(u"BY001", u"0001", u"Isar"), b = station(u"BY001", u"0002", u"Inn");
+    core::StationEntry a = station(u"BY001", u"0001", u"Isar"), b = station(u"BY001", u"0002", u"Inn");
     testsupport::writeFile(paths.stationDirectory, bytesOf(a) + bytesOf(b) + std::string(100, '\x7f'));
     auto entries = onDisk();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(bytesOf(entries[1]), bytesOf(b));
     ASSERT_TRUE(writeStationDirectory(paths, entries));
-    EXPECT_EQ(std::filesystem::file_size(paths.stationDirectory), 2 * kStationEntrySize);
+    EXPECT_EQ(std::filesystem::file_size(paths.stationDirectory), 2 * core::kStationEntrySize);
 }
 
 TEST_F(Directory, MissingDirectory) {
@@ -70,11 +70,11 @@ TEST_F(Directory, MissingDirectory) {
 TEST_F(Directory, FailedRewriteKeepsTheOldList) {
     ASSERT_TRUE(writeStationDirectory(paths, {station(u"BY001", u"0001", u"Isar")}));
     std::string before = testsupport::readFile(paths.stationDirectory);
-    std::vector<StationEntry> longer(3, station(u"BY001", u"0002", u"Inn"));
+    std::vector<core::StationEntry> longer(3, station(u"BY001", u"0002", u"Inn"));
     std::string error;
     bool ok;
     {
-        testsupport::FileSizeLimit diskFullAfter(2 * kStationEntrySize);
+        testsupport::FileSizeLimit diskFullAfter(2 * core::kStationEntrySize);
         ok = writeStationDirectory(paths, longer, &error);
     }
     EXPECT_FALSE(ok);
@@ -85,21 +85,21 @@ TEST_F(Directory, FailedRewriteKeepsTheOldList) {
 }
 
 TEST_F(Directory, DefaultPathsFollowOwnerAndNumberMadeSafe) {
-    StationEntry e = station(u"BY001", u"0042", u"Isar");
+    core::StationEntry e = station(u"BY001", u"0042", u"Isar");
     sys::writeField(e.rawDataPath, u"/somewhere/else.rdt");
     defaultStationPaths(e);
     EXPECT_EQ(sys::readField(e.rawDataPath), u"SVData\\BY001-0042.rdt");
     EXPECT_EQ(sys::readField(e.momentaryPath), u"SVData\\MomData\\BY001-0042.svm");
     EXPECT_EQ(paths.resolve(sys::readField(e.rawDataPath)), root.path() / "SVData/BY001-0042.rdt");
 
-    StationEntry hostile = station(u"../..", u"a/b\r", u"x");
+    core::StationEntry hostile = station(u"../..", u"a/b\r", u"x");
     defaultStationPaths(hostile);
     EXPECT_EQ(sys::readField(hostile.rawDataPath), u"SVData\\_____-a_b_.rdt");
     EXPECT_EQ(paths.resolve(sys::readField(hostile.momentaryPath)).parent_path(), paths.momDataFolder);
 }
 
 TEST_F(Directory, ListTextsAndOrderFollowTheSortKey) {
-    std::vector<StationEntry> entries = {station(u"BY001", u"0200", u"inn"), station(u"BY001", u"0100", u"Zusam"),
+    std::vector<core::StationEntry> entries = {station(u"BY001", u"0200", u"inn"), station(u"BY001", u"0100", u"Zusam"),
                                          station(u"BY002", u"0300", u"Amper")};
     ASSERT_TRUE(writeStationDirectory(paths, entries));
 
@@ -141,11 +141,11 @@ TEST_F(Directory, EditorSaveDropsIncompleteEntriesAndFillsPaths) {
 }
 
 TEST_F(Directory, ReloadAndStoreTheCurrentStation) {
-    StationEntry current = station(u"BY001", u"0002", u"alt");
+    core::StationEntry current = station(u"BY001", u"0002", u"alt");
     EXPECT_EQ(reloadCurrentStation(paths, current), ReloadResult::NoDirectory);
 
     ASSERT_TRUE(storeStation(paths, station(u"BY001", u"0001", u"Isar")));
-    StationEntry inn = station(u"BY001", u"0002", u"Inn");
+    core::StationEntry inn = station(u"BY001", u"0002", u"Inn");
     inn.lastDownloadMark = 4711;
     ASSERT_TRUE(storeStation(paths, inn));
     EXPECT_EQ(reloadCurrentStation(paths, current), ReloadResult::Found);
@@ -156,14 +156,14 @@ TEST_F(Directory, ReloadAndStoreTheCurrentStation) {
     EXPECT_EQ(names(onDisk()), (std::vector<std::u16string>{u"Isar", u"Inn"}));
     EXPECT_EQ(onDisk()[1].lastDownloadMark, 4800u);
 
-    StationEntry unknown = station(u"BY001", u"0099", u"x");
+    core::StationEntry unknown = station(u"BY001", u"0099", u"x");
     EXPECT_EQ(reloadCurrentStation(paths, unknown), ReloadResult::NotFound);
     EXPECT_EQ(sys::readField(unknown.name), u"x");
 }
 
 TEST_F(Directory, LegacyDirectoryMigratesWithoutItsPartialTail) {
-    StationEntry a = station(u"BY001", u"0001", u"Isar"), b = station(u"BY001", u"0002", u"Inn");
-    std::string legacy = bytesOf(a).substr(0, kLegacyStationEntrySize) + bytesOf(b).substr(0, kLegacyStationEntrySize) +
+    core::StationEntry a = station(u"BY001", u"0001", u"Isar"), b = station(u"BY001", u"0002", u"Inn");
+    std::string legacy = bytesOf(a).substr(0, core::kLegacyStationEntrySize) + bytesOf(b).substr(0, core::kLegacyStationEntrySize) +
                          std::string(500, '\x55');
     testsupport::writeFile(paths.legacyStationDirectory, legacy);
     ASSERT_TRUE(writeStationDirectory(paths, {station(u"XX", u"9", u"replaced")}));
@@ -174,23 +174,23 @@ TEST_F(Directory, LegacyDirectoryMigratesWithoutItsPartialTail) {
     EXPECT_EQ(r.records, 2u);
     EXPECT_FALSE(std::filesystem::exists(paths.legacyStationDirectory));
     std::string image = testsupport::readFile(paths.stationDirectory);
-    ASSERT_EQ(image.size(), 2 * kStationEntrySize);
+    ASSERT_EQ(image.size(), 2 * core::kStationEntrySize);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(image.substr(i * kStationEntrySize, kLegacyStationEntrySize),
-                  legacy.substr(i * kLegacyStationEntrySize, kLegacyStationEntrySize));
-        std::string channels = image.substr(i * kStationEntrySize + kLegacyStationEntrySize,
-                                            kStationEntrySize - kLegacyStationEntrySize);
+        EXPECT_EQ(image.substr(i * core::kStationEntrySize, core::kLegacyStationEntrySize),
+                  legacy.substr(i * core::kLegacyStationEntrySize, core::kLegacyStationEntrySize));
+        std::string channels = image.substr(i * core::kStationEntrySize + core::kLegacyStationEntrySize,
+                                            core::kStationEntrySize - core::kLegacyStationEntrySize);
         EXPECT_EQ(channels.find_first_not_of('\0'), std::string::npos) << "channel table of record " << i;
     }
     EXPECT_FALSE(migrateLegacyDirectory(paths).legacyFound);  // nothing left to do
 }
 
 TEST_F(Directory, FailedMigrationKeepsTheLegacyFile) {
-    std::string legacy = bytesOf(station(u"BY001", u"0001", u"Isar")).substr(0, kLegacyStationEntrySize);
+    std::string legacy = bytesOf(station(u"BY001", u"0001", u"Isar")).substr(0, core::kLegacyStationEntrySize);
     testsupport::writeFile(paths.legacyStationDirectory, legacy + legacy);
     MigrationResult r;
     {
-        testsupport::FileSizeLimit diskFullAfter(kStationEntrySize);
+        testsupport::FileSizeLimit diskFullAfter(core::kStationEntrySize);
         r = migrateLegacyDirectory(paths);
     }
     EXPECT_TRUE(r.legacyFound);
@@ -200,9 +200,9 @@ TEST_F(Directory, FailedMigrationKeepsTheLegacyFile) {
 }
 
 TEST(LoggerModels, ListsAndCollectDefault) {
-    EXPECT_EQ(loggerModelText(1), u"GW-8-512");
-    EXPECT_EQ(loggerModelText(3), u"RM-7");
-    EXPECT_EQ(loggerModelText(4), u"");
-    EXPECT_EQ(kStationLoggerTypes.size(), 6u);
-    for (auto type : kStationLoggerTypes) EXPECT_EQ(collectsByDefault(type), type == u"GW-8" || type == u"ZB-4");
+    EXPECT_EQ(core::loggerModelText(1), u"GW-8-512");
+    EXPECT_EQ(core::loggerModelText(3), u"RM-7");
+    EXPECT_EQ(core::loggerModelText(4), u"");
+    EXPECT_EQ(core::kStationLoggerTypes.size(), 6u);
+    for (auto type : core::kStationLoggerTypes) EXPECT_EQ(core::collectsByDefault(type), type == u"GW-8" || type == u"ZB-4");
 }

@@ -27,7 +27,7 @@ protected:
         sys::writeField(ctx.settings.dataOwnerCode, u"BY009");
         ctx.settings.stationFlag = 0;
     }
-    void openWith(const std::vector<StationEntry>& entries) {
+    void openWith(const std::vector<core::StationEntry>& entries) {
         writeDirectory(entries);
         loop.open(editor);
     }
@@ -91,7 +91,7 @@ TEST_F(StationEditor, ChangeAndDeleteNeedASelectedLine) {
 }
 
 TEST_F(StationEditor, ChangeMakesThePathsFollowOwnerAndNumber) {
-    StationEntry isar = station(u"BY001", u"0001", u"Isar"), inn = station(u"BY001", u"0005", u"Inn");
+    core::StationEntry isar = station(u"BY001", u"0001", u"Isar"), inn = station(u"BY001", u"0005", u"Inn");
     sys::writeField(isar.rawDataPath, u"/media/karte/isar.rdt");
     sys::writeField(isar.momentaryPath, u"/media/karte/isar.svm");
     isar.channels[3].referenceLevel = 501.25f;
@@ -213,8 +213,8 @@ TEST_F(StationEditor, TheCloseBoxSavesLikeBeenden) {
 TEST_F(StationEditor, EditCommandConvertsTheOldDirectoryFirst) {
     MainWindowStub main;
     loop.open(main);
-    StationEntry a = station(u"BY001", u"0001", u"Isar");
-    std::string record(reinterpret_cast<const char*>(&a), kLegacyStationEntrySize);
+    core::StationEntry a = station(u"BY001", u"0001", u"Isar");
+    std::string record(reinterpret_cast<const char*>(&a), core::kLegacyStationEntrySize);
     testsupport::writeFile(ctx.paths.legacyStationDirectory, record + record.substr(0, 100));
     loop.onModal(155, [&](ui::Dialog& d) {
         EXPECT_EQ(lines(d, kStationListBox), std::vector<std::u16string>{u"0001 BY001 Isar"});
@@ -229,11 +229,11 @@ TEST_F(StationEditor, EditCommandConvertsTheOldDirectoryFirst) {
 TEST_F(StationEditor, EditCommandStopsWhenTheConversionFails) {
     MainWindowStub main;
     loop.open(main);
-    StationEntry a = station(u"BY001", u"0001", u"Isar");
-    std::string record(reinterpret_cast<const char*>(&a), kLegacyStationEntrySize);
+    core::StationEntry a = station(u"BY001", u"0001", u"Isar");
+    std::string record(reinterpret_cast<const char*>(&a), core::kLegacyStationEntrySize);
     testsupport::writeFile(ctx.paths.legacyStationDirectory, record + record);
     {
-        testsupport::FileSizeLimit diskFull(kStationEntrySize);
+        testsupport::FileSizeLimit diskFull(core::kStationEntrySize);
         editStations(ctx, main);  // no handler for 155: opening it would throw
     }
     ASSERT_EQ(loop.messages().size(), 1u);

@@ -23,14 +23,14 @@ class StationForm : public stationtest::StationDialogs {
 protected:
     void SetUp() override {
         StationDialogs::SetUp();
-        StationEntry& e = ctx.editBuffer;
+        core::StationEntry& e = ctx.editBuffer;
         e = stationtest::station(u"BY001", u"0042", u"Isar");
         sys::writeField(e.phone, u"0891234");
         sys::writeField(e.loggerUser, u"mess");
         sys::writeField(e.loggerPassword, u"geheim");
         sys::writeField(e.lastDownloadText, u"05.03.2024 10:15");
         sys::writeField(e.loggerType, u"HV-5x");
-        e.flags = kStationExport | kStationControlToFile;
+        e.flags = core::kStationExport | core::kStationControlToFile;
     }
     StationFormDialog form{ctx};
 };
@@ -72,7 +72,7 @@ TEST_F(StationForm, LoggerTypeTicksCollectForGw8AndZb4Only) {
     form.user().choose(kType, u"GW-8");
     form.user().click(kCollect);  // the user may untick it again
     form.user().click(1);
-    EXPECT_EQ(ctx.editBuffer.flags & kStationCollect, 0u);
+    EXPECT_EQ(ctx.editBuffer.flags & core::kStationCollect, 0u);
     EXPECT_EQ(sys::readField(ctx.editBuffer.loggerType), u"GW-8");
 }
 
@@ -90,14 +90,14 @@ TEST_F(StationForm, OkTakesTheFieldsCutToTheirLimits) {
     EXPECT_TRUE(form.ended());
     EXPECT_EQ(form.result(), 1);
     EXPECT_FALSE(loop.inputPanel());
-    const StationEntry& e = ctx.editBuffer;
+    const core::StationEntry& e = ctx.editBuffer;
     EXPECT_EQ(sys::readField(e.owner), u"ABCDEF");
     EXPECT_EQ(sys::readField(e.number), u"12345");
     EXPECT_EQ(sys::readField(e.name), u"Pegel an der Großen ");
     EXPECT_EQ(sys::readField(e.phone), std::u16string(30, u'7'));
     EXPECT_EQ(sys::readField(e.loggerUser), u"benutzer-mit-langem-");
     EXPECT_EQ(sys::readField(e.loggerPassword), u"ein-sehr-langes-pass");
-    EXPECT_EQ(e.flags, kStationControlToLogger | kStationControlToFile);
+    EXPECT_EQ(e.flags, core::kStationControlToLogger | core::kStationControlToFile);
 }
 
 TEST_F(StationForm, BlanksAroundOwnerAndNumberAreDropped) {
@@ -110,7 +110,7 @@ TEST_F(StationForm, BlanksAroundOwnerAndNumberAreDropped) {
 }
 
 TEST_F(StationForm, CancelLeavesTheEditBufferAsItWas) {
-    StationEntry before = ctx.editBuffer;
+    core::StationEntry before = ctx.editBuffer;
     loop.open(form);
     form.user().type(kName, u"anders");
     form.user().choose(kType, u"GW-8");
@@ -119,7 +119,7 @@ TEST_F(StationForm, CancelLeavesTheEditBufferAsItWas) {
         d.user().click(1);
     });
     form.user().click(kChannels);
-    EXPECT_EQ(ctx.editBuffer.channels[0].controlFlags, kControlTakesPart);  // taken while the form is open
+    EXPECT_EQ(ctx.editBuffer.channels[0].controlFlags, core::kControlTakesPart);  // taken while the form is open
     EXPECT_TRUE(loop.inputPanel());
     form.user().click(2);
     EXPECT_EQ(form.result(), 2);
@@ -134,18 +134,18 @@ protected:
     void SetUp() override {
         StationDialogs::SetUp();
         auto set = [&](int index, int measurand, const char16_t* name, std::uint32_t flags) {
-            ChannelInfo& ch = entry.channels[index];
+            core::ChannelInfo& ch = entry.channels[index];
             ch.measurand = measurand;
             sys::writeField(ch.measurandName, name);
             ch.controlFlags = flags;
         };
-        set(0, 1, u"Pegel", kControlTakesPart | kControlDipDepth);
-        set(1, 7, u"Temperatur", kControlTakesPart | kControlDipDepth);  // dip depth is no level option
+        set(0, 1, u"Pegel", core::kControlTakesPart | core::kControlDipDepth);
+        set(1, 7, u"Temperatur", core::kControlTakesPart | core::kControlDipDepth);  // dip depth is no level option
         set(3, 2, u"Pegel müM", 0);
-        set(4, 0, u"leer", kControlTakesPart);
-        set(12, 1, u"Pegel 13", kControlTakesPart);  // beyond the ten rows
+        set(4, 0, u"leer", core::kControlTakesPart);
+        set(12, 1, u"Pegel 13", core::kControlTakesPart);  // beyond the ten rows
     }
-    StationEntry entry{};
+    core::StationEntry entry{};
     ChannelSelectDialog dlg{entry};
 };
 
@@ -179,15 +179,15 @@ TEST_F(ChannelSelect, OkRebuildsTheControlFlags) {
     dlg.user().click(Row::takesPartBox(3));
     dlg.user().click(Row::dipDepthBox(3));
     dlg.user().click(1);
-    EXPECT_EQ(entry.channels[0].controlFlags, kControlDipDepth);
-    EXPECT_EQ(entry.channels[1].controlFlags, kControlTakesPart);
-    EXPECT_EQ(entry.channels[3].controlFlags, kControlTakesPart | kControlDipDepth);
+    EXPECT_EQ(entry.channels[0].controlFlags, core::kControlDipDepth);
+    EXPECT_EQ(entry.channels[1].controlFlags, core::kControlTakesPart);
+    EXPECT_EQ(entry.channels[3].controlFlags, core::kControlTakesPart | core::kControlDipDepth);
     EXPECT_EQ(entry.channels[4].controlFlags, 0u);  // no measurand: no bits
-    EXPECT_EQ(entry.channels[12].controlFlags, kControlTakesPart);
+    EXPECT_EQ(entry.channels[12].controlFlags, core::kControlTakesPart);
 }
 
 TEST_F(ChannelSelect, CancelChangesNothing) {
-    StationEntry before = entry;
+    core::StationEntry before = entry;
     loop.open(dlg);
     dlg.user().click(Row::takesPartBox(0));
     dlg.user().click(2);

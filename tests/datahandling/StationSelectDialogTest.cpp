@@ -55,7 +55,7 @@ TEST_F(StationSelect, SortKeyDecidesTextsOrderAndTheWrittenOrder) {
 
 TEST_F(StationSelect, TappingALineMakesItCurrentAndTakesBackWhatTheQueryChanged) {
     int opened = 0;
-    StationSelectDialog dlg(ctx, [&](app::AppContext& c, ui::Dialog& owner) {
+    StationSelectDialog dlg(ctx, [&](core::AppContext& c, ui::Dialog& owner) {
         ++opened;
         EXPECT_EQ(&owner, &dlg);
         // The station is current, with its default paths, while its data dialog runs.
@@ -101,7 +101,7 @@ TEST_F(StationSelect, AFailedSaveIsReportedAndKeepsTheOldDirectory) {
     loop.open(dlg);
     dlg.user().click(kSortByName);
     {
-        testsupport::FileSizeLimit diskFull(kStationEntrySize);
+        testsupport::FileSizeLimit diskFull(core::kStationEntrySize);
         dlg.user().click(1);
     }
     EXPECT_TRUE(dlg.ended());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "StationDialogFixture.h"
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 namespace viewertest {
 
@@ -14,7 +14,7 @@ class Viewers : public stationtest::StationDialogs {
 protected:
     void SetUp() override {
         StationDialogs::SetUp();
-        app::defaultSettings(ctx.settings);
+        core::defaultSettings(ctx.settings);
     }
 
     // Writes the station's raw data file (stored as "SVData\AB-1234.rdt").

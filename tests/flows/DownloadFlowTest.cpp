@@ -31,7 +31,7 @@ protected:
         ctx.runPort = sys::fromBytes(simulator->path());
         ctx.settings.dataFileEnabled = 1;
         s = station(u"0815", u"4711");
-        s.flags = datahandling::kStationCollect | datahandling::kStationExport;
+        s.flags = core::kStationCollect | core::kStationExport;
         s.lastDownloadMark = 4242;
         addStation(s);
         ctx.currentStation = s;
@@ -61,7 +61,7 @@ protected:
     std::string collective() { return root.read("My Documents/Solvadin/Solvadin.rdt"); }
 
     std::unique_ptr<sim::Simulator> simulator;
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
 };
 
 }  // namespace
@@ -184,9 +184,9 @@ TEST_F(DownloadFlow, SessionWithoutDownloadLeavesMarkAndCopies) {
 
 TEST_F(DownloadFlow, QuickQueryWalksTheChannelsWhileTheDataArrive) {
     // K1 takes part in the control measurement; its value goes to the logger.
-    s.flags = datahandling::kStationControlToLogger;
+    s.flags = core::kStationControlToLogger;
     s.channels[0].measurand = 1;
-    s.channels[0].controlFlags = datahandling::kControlTakesPart;
+    s.channels[0].controlFlags = core::kControlTakesPart;
     sys::writeField(s.channels[0].measurandName, u"Temp");
     addStation(s);
     ctx.settings.queryKind = 4;

@@ -3,8 +3,8 @@
 // refusals, and a logger that never identifies itself.
 
 #include "QueryFlowFixture.h"
+#include "core/Charset.h"
 #include "query/QuickQueryDialog.h"
-#include "params/protocol/Charset.h"
 #include "query/StationDataDialog.h"
 
 using namespace flows;
@@ -117,9 +117,9 @@ TEST_F(PeerFlow, NoIdentificationInTheStationDataDialog) {
 
 TEST_F(PeerFlow, NoIdentificationInTheQuickQueryOffersTheStationList) {
     auto s = station(u"0815", u"4711");
-    s.flags = datahandling::kStationControlToLogger;  // without a logger the values go to the report only
+    s.flags = core::kStationControlToLogger;  // without a logger the values go to the report only
     s.channels[0].measurand = 1;
-    s.channels[0].controlFlags = datahandling::kControlTakesPart;
+    s.channels[0].controlFlags = core::kControlTakesPart;
     sys::writeField(s.channels[0].measurandName, u"Pegel");
     addStation(s);
     sys::writeField(ctx.settings.users[0].loggerUser, u"pegel");
@@ -130,7 +130,7 @@ TEST_F(PeerFlow, NoIdentificationInTheQuickQueryOffersTheStationList) {
     dlg.user().click(1078);
     advance(1000);
     // The login goes out in the logger's character set.
-    EXPECT_EQ(peer.receiveLine(), "pegel/gr" + params::localToLoggerBytes(u"\u00FC") + "n");
+    EXPECT_EQ(peer.receiveLine(), "pegel/gr" + core::localToLoggerBytes(u"\u00FC") + "n");
     advance(5000);
     EXPECT_EQ(dlg.text(1032), u"Keine Verbindung zum Logger!");
     ASSERT_EQ(loop.messages().size(), 1u);

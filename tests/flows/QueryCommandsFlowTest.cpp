@@ -50,7 +50,7 @@ TEST_F(QueryCommands, MenuCommandsOpenTheQueryDialogs) {
     a.mainWindow().user().menu(40032);
     EXPECT_EQ(quick, 1);
 
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
     sys::writeField(s.owner, u"0815");
     sys::writeField(s.number, u"4711");
     sys::writeField(s.name, u"Musterbach");

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
+#include "core/AppContext.h"
+#include "core/Settings.h"
 #include "datahandling/StationDirectory.h"
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
@@ -44,9 +44,9 @@ private:
     ui::Dialog& d_;
 };
 
-inline datahandling::StationEntry station(std::u16string_view owner, std::u16string_view number,
+inline core::StationEntry station(std::u16string_view owner, std::u16string_view number,
                                           std::u16string_view name = u"Musterbach") {
-    datahandling::StationEntry e{};
+    core::StationEntry e{};
     sys::writeField(e.owner, owner);
     sys::writeField(e.number, number);
     sys::writeField(e.name, name);
@@ -58,16 +58,16 @@ inline datahandling::StationEntry station(std::u16string_view owner, std::u16str
 class QueryFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::createFolders(ctx.paths));
-        app::defaultSettings(ctx.settings);
+        ASSERT_TRUE(core::createFolders(ctx.paths));
+        core::defaultSettings(ctx.settings);
         sys::writeField(ctx.settings.users[0].visum, u"HM");
         link.setMainWindow(99);
     }
     void TearDown() override { link.closePort(); }
 
-    void addStation(const datahandling::StationEntry& e) { ASSERT_TRUE(datahandling::storeStation(ctx.paths, e)); }
-    std::vector<datahandling::StationEntry> directory() {
-        return datahandling::readStationDirectory(ctx.paths).value_or(std::vector<datahandling::StationEntry>{});
+    void addStation(const core::StationEntry& e) { ASSERT_TRUE(datahandling::storeStation(ctx.paths, e)); }
+    std::vector<core::StationEntry> directory() {
+        return datahandling::readStationDirectory(ctx.paths).value_or(std::vector<core::StationEntry>{});
     }
 
     // Delivers what the link posts (waiting in real time) until `done` holds.
@@ -100,7 +100,7 @@ protected:
     }
 
     testsupport::TempRoot root;
-    app::AppContext ctx{root.paths()};
+    core::AppContext ctx{root.paths()};
     headless::Loop loop;
     sys::FixedClock clock{sys::SystemTime{2024, 3, 2, 12, 10, 15, 30, 0}, sys::TimeZone{}};
     comm::CommLink link{loop};

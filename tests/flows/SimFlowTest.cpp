@@ -4,8 +4,8 @@
 // the manual control measurement of a dip channel.
 
 #include "QueryFlowFixture.h"
+#include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
-#include "params/protocol/Charset.h"
 #include "query/QuickQueryDialog.h"
 #include "query/StationDataDialog.h"
 #include "sim/Simulator.h"
@@ -36,7 +36,7 @@ protected:
         std::size_t start = 0;
         for (std::size_t i = 0; i < answer.size(); ++i) {
             if (answer[i] == '\r' || answer[i] == 4) {
-                if (i > start) out.push_back(params::loggerBytesToLocal(answer.substr(start, i - start)));
+                if (i > start) out.push_back(core::loggerBytesToLocal(answer.substr(start, i - start)));
                 start = i + 1;
             } else if (answer[i] == '\n') {
                 start = i + 1;
@@ -44,7 +44,7 @@ protected:
         }
         return out;
     }
-    std::string svm(const datahandling::StationEntry& s) {
+    std::string svm(const core::StationEntry& s) {
         return testsupport::readFile(ctx.paths.resolve(sys::readField(s.momentaryPath)));
     }
     // Runs the station data dialog's query to its end.
@@ -83,7 +83,7 @@ TEST_F(SimFlow, DirectQueryKeepsTheMomentaryValues) {
     EXPECT_EQ(lines(dlg, 116), expected);
     // The file holds the lines as received, each ended by CR, without the EOT.
     std::string file;
-    for (const auto& l : expected) file += params::localToLoggerBytes(l) + "\r";
+    for (const auto& l : expected) file += core::localToLoggerBytes(l) + "\r";
     EXPECT_EQ(svm(ctx.currentStation), file);
     EXPECT_TRUE(simulator->waitForRequest("logoff", 2s));
     EXPECT_FALSE(link.isOpen());
@@ -212,7 +212,7 @@ TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
     EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7");
     EXPECT_FALSE(link.isOpen());
     // The complete line that came is kept.
-    EXPECT_EQ(svm(ctx.currentStation), params::localToLoggerBytes(lines(dlg, 116)[0]) + "\r");
+    EXPECT_EQ(svm(ctx.currentStation), core::localToLoggerBytes(lines(dlg, 116)[0]) + "\r");
 }
 
 // ---- Quick query ---------------------------------------------------------------------
@@ -355,10 +355,10 @@ TEST_F(QuickFlow, WrongPasswordAsksForTheLoginAgain) {
 TEST_F(QuickFlow, DipChannelValueAndRemarkGoToTheLoggerAndTheReport) {
     startSim();
     auto s = station(u"0815", u"4711");
-    s.flags = datahandling::kStationControlToLogger | datahandling::kStationControlToFile;
+    s.flags = core::kStationControlToLogger | core::kStationControlToFile;
     auto& k1 = s.channels[0];
     k1.measurand = 2;
-    k1.controlFlags = datahandling::kControlTakesPart | datahandling::kControlDipDepth;
+    k1.controlFlags = core::kControlTakesPart | core::kControlDipDepth;
     k1.sensorCode = 7;
     k1.referenceLevel = 512.300f;
     sys::writeField(k1.measurandName, u"Pegel");

@@ -20,7 +20,7 @@ TEST(ViewerFlow, StationDataOpensTheGraphAndTheTable) {
     loop.onModal(109, [](ui::Dialog& d) { d.user().click(1); });
     ASSERT_TRUE(a.start());
 
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
     sys::writeField(s.owner, u"0815");
     sys::writeField(s.number, u"4711");
     sys::writeField(s.name, u"Musterbach");

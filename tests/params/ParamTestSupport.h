@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/ModelParams.h"
@@ -23,7 +23,7 @@ struct Block {
 
 // Interprets a line given in logger bytes, as the link hands it over.
 inline int feed(params::ModelParams& p, params::PlainLineHost& host, std::string_view bytes) {
-    return params::interpretLine(p, params::loggerBytesToLocal(std::string(bytes)), host);
+    return params::interpretLine(p, core::loggerBytesToLocal(std::string(bytes)), host);
 }
 
 template <std::size_t N>

@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include "app/Settings.h"
 #include "app/SettingsDialog.h"
+#include "core/Settings.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
 #include "support/QtApp.h"
@@ -17,9 +17,9 @@
 
 TEST(QtSettingsDialog, TheColourListMovesWithItsScrollBarAndSwatches) {
     testsupport::TempRoot root;
-    app::AppPaths paths = root.paths();
-    app::SettingsRecord settings{};
-    app::defaultSettings(settings);
+    core::AppPaths paths = root.paths();
+    core::SettingsRecord settings{};
+    core::defaultSettings(settings);
     for (int i = 0; i < 30; ++i) settings.lineColours[i] = i == 12 ? ui::rgb(255, 0, 0) : ui::rgb(0, 0, 255);
     qtui::Loop loop(2);
     app::SettingsDialog dlg(settings, paths, [] { return std::vector<std::string>{"COM1:"}; });

@@ -11,10 +11,10 @@
 
 TEST(Demo, ScreenshotAfterTheMomentaryValues) {
     testsupport::TempRoot root;
-    app::AppPaths paths = root.paths();
-    ASSERT_TRUE(app::createFolders(paths));
+    core::AppPaths paths = root.paths();
+    ASSERT_TRUE(core::createFolders(paths));
     // The simulator's station is known, so the query runs without the question.
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
     sys::writeField(s.owner, u"0815");
     sys::writeField(s.number, u"4711");
     sys::writeField(s.name, u"Musterbach");

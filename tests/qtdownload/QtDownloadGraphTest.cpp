@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
+#include "core/AppContext.h"
+#include "core/Settings.h"
 #include "datahandling/GraphDialog.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/qt/Loop.h"
@@ -21,10 +21,10 @@
 
 TEST(QtDownloadGraph, GraphOfTheDownloadedData) {
     testsupport::TempRoot root;
-    app::AppContext ctx{root.paths()};
-    ASSERT_TRUE(app::createFolders(ctx.paths));
-    app::defaultSettings(ctx.settings);
-    datahandling::StationEntry s{};
+    core::AppContext ctx{root.paths()};
+    ASSERT_TRUE(core::createFolders(ctx.paths));
+    core::defaultSettings(ctx.settings);
+    core::StationEntry s{};
     sys::writeField(s.owner, u"0815");
     sys::writeField(s.number, u"4711");
     sys::writeField(s.name, u"Musterbach");

@@ -5,17 +5,17 @@
 #include "query/ControlMeasurement.h"
 
 using namespace query;
-using datahandling::StationEntry;
+using core::StationEntry;
 
 namespace {
 
-constexpr std::uint32_t kPart = datahandling::kControlTakesPart;
-constexpr std::uint32_t kDip = datahandling::kControlDipDepth;
+constexpr std::uint32_t kPart = core::kControlTakesPart;
+constexpr std::uint32_t kDip = core::kControlDipDepth;
 
 // A station whose channels have measurand 5 and the given control flags; a
 // negative entry leaves the channel without measurand.
-StationEntry stationWith(std::initializer_list<int> flags) {
-    StationEntry s{};
+core::StationEntry stationWith(std::initializer_list<int> flags) {
+    core::StationEntry s{};
     int i = 0;
     for (int f : flags) {
         if (f >= 0) {
@@ -38,7 +38,7 @@ sys::SystemTime at(int d, int mo, int y, int h, int mi, int s) {
 TEST(ControlWalk, StepsByTable) {
     struct Case {
         const char* what;
-        StationEntry station;
+        core::StationEntry station;
         int from;
         WalkStep::Kind kind;
         int channel;
@@ -47,7 +47,7 @@ TEST(ControlWalk, StepsByTable) {
         {"first channel taking part", stationWith({0, kPart, 0}), 0, WalkStep::Ask, 1},
         {"asks from the given channel on", stationWith({kPart, 0, kPart | kDip}), 1, WalkStep::Ask, 2},
         {"no channel taking part: the remark", stationWith({0, 0, 0}), 0, WalkStep::Remark, 3},
-        {"empty station: the remark at once", StationEntry{}, 0, WalkStep::Remark, 0},
+        {"empty station: the remark at once", core::StationEntry{}, 0, WalkStep::Remark, 0},
         {"channel 11 is still asked", stationWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kPart}), 0, WalkStep::Ask, 10},
         {"the walk skips no further than channel 11",
          stationWith({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kPart}), 0, WalkStep::Nothing, 10},
@@ -61,7 +61,7 @@ TEST(ControlWalk, StepsByTable) {
 }
 
 TEST(ControlValues, DipChannelResultAndItsTexts) {
-    datahandling::ChannelInfo c{};
+    core::ChannelInfo c{};
     c.measurand = 2;
     c.controlFlags = kPart | kDip;
     c.sensorCode = 17;

@@ -10,15 +10,15 @@ namespace {
 
 TEST(DownloadFiles, AFailedDatedCopyIsToldAndTheExportIsMadeAllTheSame) {
     testsupport::TempRoot root;
-    app::AppPaths paths = root.paths();
-    ASSERT_TRUE(app::createFolders(paths));
+    core::AppPaths paths = root.paths();
+    ASSERT_TRUE(core::createFolders(paths));
     // "Previous" is taken by a file: the dated copy cannot be written there.
     std::filesystem::remove_all(paths.previousFolder);
     testsupport::writeFile(paths.previousFolder, "not a folder");
     const auto raw = root.path() / "SVData/0815-4711.rdt";
     testsupport::writeFile(raw, fixtures::twoYearsWithSum());
 
-    datahandling::StationEntry station{};
+    core::StationEntry station{};
     sys::writeField(station.owner, u"0815");
     sys::writeField(station.number, u"4711");
     query::DownloadStorage s;

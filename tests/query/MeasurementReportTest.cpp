@@ -13,16 +13,16 @@ namespace {
 class Report : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app::createFolders(paths));
+        ASSERT_TRUE(core::createFolders(paths));
         sys::writeField(station.owner, u"BY001");
         sys::writeField(station.number, u"0100");
         sys::writeField(station.name, u"Zusam");
         // K1 a dip channel, K2 not taking part, K3 ordinary; K11 would be asked
         // but is beyond the report, and K4 without measurand ends the list anyway.
-        station.channels[0] = channel(2, datahandling::kControlTakesPart | datahandling::kControlDipDepth, 512.3f);
+        station.channels[0] = channel(2, core::kControlTakesPart | core::kControlDipDepth, 512.3f);
         station.channels[1] = channel(5, 0, 0);
-        station.channels[2] = channel(1, datahandling::kControlTakesPart, 0);
-        station.channels[10] = channel(1, datahandling::kControlTakesPart, 0);
+        station.channels[2] = channel(1, core::kControlTakesPart, 0);
+        station.channels[10] = channel(1, core::kControlTakesPart, 0);
         values.fill(0);
         values[0] = 1.25f;
         values[10] = 9;
@@ -34,8 +34,8 @@ protected:
         report.writtenAt.hour = 14, report.writtenAt.minute = 30, report.writtenAt.second = 9;
     }
 
-    static datahandling::ChannelInfo channel(int measurand, std::uint32_t flags, float reference) {
-        datahandling::ChannelInfo c{};
+    static core::ChannelInfo channel(int measurand, std::uint32_t flags, float reference) {
+        core::ChannelInfo c{};
         c.measurand = measurand;
         c.controlFlags = flags;
         c.referenceLevel = reference;
@@ -43,8 +43,8 @@ protected:
     }
 
     testsupport::TempRoot root;
-    app::AppPaths paths = root.paths();
-    datahandling::StationEntry station{};
+    core::AppPaths paths = root.paths();
+    core::StationEntry station{};
     ManualValues values{};
     MeasurementReport report;
 };

@@ -11,7 +11,7 @@ using namespace query;
 
 TEST(LoginDialog, PrefilledTakesTwentyCharactersBackOnOkAndNothingOnCancel) {
     headless::Loop loop;
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
     sys::writeField(s.loggerUser, u"pegel");
     sys::writeField(s.loggerPassword, u"alt");
     {
@@ -58,7 +58,7 @@ TEST(RemarkDialog, OpensEmptyAndKeepsTheTextOnOkOnly) {
 TEST(StartTimeDialog, DateModeIntervalModeAndCancel) {
     headless::Loop loop;
     sys::FixedClock clock{sys::SystemTime{2024, 1, 0, 15, 9, 30, 0, 0}, sys::TimeZone{}};
-    datahandling::StationEntry s{};
+    core::StationEntry s{};
     sys::writeField(s.lastDownloadText, u"1.2.2024 08:00");
     std::uint32_t mark = 0, year = 0;
     {

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/PutFormatter.h"
 #include "params/protocol/RecordCodec.h"
@@ -92,7 +92,7 @@ int exchange(sim::ParamStore& store, ModelParams& handheld, PlainLineHost& host,
         pending.pop_front();
         for (const std::string& reply : replies) {
             host.sent.clear();
-            result = interpretLine(handheld, loggerBytesToLocal(reply), host);
+            result = interpretLine(handheld, core::loggerBytesToLocal(reply), host);
             pending.insert(pending.end(), host.sent.begin(), host.sent.end());
         }
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace testsupport {
 
@@ -19,7 +19,7 @@ public:
 
     const std::filesystem::path& path() const { return root_; }
     // The program's paths below this root (folders not yet created).
-    app::AppPaths paths() const { return app::buildPaths(root_); }
+    core::AppPaths paths() const { return core::buildPaths(root_); }
 
     // Helpers for files below the root: `rel` may contain sub-folders, which
     // are created. read() of a missing file fails the test and returns "".

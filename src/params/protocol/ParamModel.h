@@ -13,12 +13,12 @@
 #include <span>
 #include <string_view>
 
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
 
 namespace params {
 
 // The parameter models, numbered as the settings' `loggerModel`.
-using Model = datahandling::LoggerModel;
+using Model = core::LoggerModel;
 inline constexpr std::array<Model, 4> kAllModels = {Model::RM7, Model::GW5x, Model::HV5x, Model::GW8};
 
 // Record kinds; the numbers are the request codes of the session and the kind

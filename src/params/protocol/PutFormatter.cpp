@@ -1,6 +1,6 @@
 #include "params/protocol/PutFormatter.h"
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "params/protocol/ParamTime.h"
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
@@ -45,7 +45,7 @@ std::optional<std::string> formatPut(const ModelParams& params, std::uint32_t co
     }
     auto line = localPut(params, *kind, slot);
     if (!line) return std::nullopt;
-    return localToLoggerBytes(*line + u'\r');
+    return core::localToLoggerBytes(*line + u'\r');
 }
 
 int sendRecord(ModelParams& params, std::uint32_t kind, std::uint32_t slot, LineHost& host) {

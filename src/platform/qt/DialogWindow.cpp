@@ -23,7 +23,7 @@
 
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/Text.h"
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace qtui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Local text: the system holds characters as Windows-1252 codes, one code per
 // 16-bit unit, exactly as the records store them. Bytes to and from a logger are
-// std::string of raw bytes (see params/protocol/Charset.h). Conversion to Unicode
+// std::string of raw bytes (see core/Charset.h). Conversion to Unicode
 // happens only where text meets the toolkit or the terminal.
 
 #include <cstddef>

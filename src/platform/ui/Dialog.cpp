@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/sys/LocalText.h"
 #include "platform/ui/EventLoop.h"
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace ui {
 

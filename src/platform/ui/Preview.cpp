@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace ui {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/EventLoop.h"
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace ui {
 namespace {

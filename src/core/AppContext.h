@@ -7,22 +7,22 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/AppPaths.h"
-#include "app/SettingsRecord.h"
-#include "datahandling/StationEntry.h"
+#include "core/AppPaths.h"
+#include "core/SettingsRecord.h"
+#include "core/StationEntry.h"
 #include "platform/sys/LocalText.h"
 
 namespace comm {
 class CommLink;
 }
 
-namespace app {
+namespace core {
 
 struct AppContext {
     AppPaths paths;
     SettingsRecord settings{};
-    datahandling::StationEntry currentStation{};
-    datahandling::StationEntry editBuffer{};
+    core::StationEntry currentStation{};
+    core::StationEntry editBuffer{};
     // The one serial link, owned by the application (app::Application); null
     // where nothing talks to a logger (most tests).
     comm::CommLink* link = nullptr;
@@ -43,4 +43,4 @@ inline sys::LocalText activePortName(const AppContext& ctx) {
     return ctx.runPort.empty() ? sys::readField(ctx.settings.portName) : ctx.runPort;
 }
 
-}  // namespace app
+}  // namespace core

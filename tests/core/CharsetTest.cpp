@@ -4,10 +4,10 @@
 #include <regex>
 #include <string>
 
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 #include "platform/sys/LocalText.h"
 
-using namespace params;
+using namespace core;
 
 namespace {
 
@@ -44,13 +44,13 @@ std::map<int, int> parsePairs(const std::string& text) {
 
 char16_t fromLogger(int code) {
     std::u16string s(1, static_cast<char16_t>(code));
-    loggerToLocal(s);
+    core::loggerToLocal(s);
     return s[0];
 }
 
 char16_t toLogger(int code) {
     std::u16string s(1, static_cast<char16_t>(code));
-    localToLogger(s);
+    core::localToLogger(s);
     return s[0];
 }
 
@@ -84,15 +84,15 @@ TEST(Charset, LowCodesPassBothWays) {
 }
 
 TEST(Charset, ZurichRoundTrip) {
-    std::string wire = localToLoggerBytes(sys::fromUtf8("Zürich"));
+    std::string wire = core::localToLoggerBytes(sys::fromUtf8("Zürich"));
     EXPECT_EQ(wire, "Z\x9Frich");
-    EXPECT_EQ(sys::toUtf8(loggerBytesToLocal(wire)), "Zürich");
+    EXPECT_EQ(sys::toUtf8(core::loggerBytesToLocal(wire)), "Zürich");
 }
 
 TEST(Charset, ApostropheLookAlikes) {
-    EXPECT_EQ(loggerBytesToLocal("\xD4\xD5"), u"''");
-    EXPECT_EQ(localToLoggerBytes(u"'"), "'");
+    EXPECT_EQ(core::loggerBytesToLocal("\xD4\xD5"), u"''");
+    EXPECT_EQ(core::localToLoggerBytes(u"'"), "'");
     // German letters survive the way there and back.
     std::u16string text = sys::fromUtf8("ÄÖÜäöüß");
-    EXPECT_EQ(loggerBytesToLocal(localToLoggerBytes(text)), text);
+    EXPECT_EQ(core::loggerBytesToLocal(core::localToLoggerBytes(text)), text);
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace params {
+namespace core {
 
 // Every unit 128..255 is replaced by its local (Windows-1252) code.
 void loggerToLocal(std::u16string& text);
@@ -17,4 +17,4 @@ void localToLogger(std::u16string& text);
 std::u16string loggerBytesToLocal(const std::string& bytes);
 std::string localToLoggerBytes(std::u16string text);
 
-}  // namespace params
+}  // namespace core

@@ -1,6 +1,6 @@
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
 
-namespace datahandling {
+namespace core {
 
 std::u16string_view loggerModelText(std::uint32_t model) {
     return model < kLoggerModelCount ? kLoggerModelTexts[model] : std::u16string_view{};
@@ -8,4 +8,4 @@ std::u16string_view loggerModelText(std::uint32_t model) {
 
 bool collectsByDefault(std::u16string_view loggerType) { return loggerType == u"GW-8" || loggerType == u"ZB-4"; }
 
-}  // namespace datahandling
+}  // namespace core

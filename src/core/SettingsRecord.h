@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace app {
+namespace core {
 
 static_assert(std::endian::native == std::endian::little, "record files are little-endian images");
 
@@ -79,4 +79,4 @@ static_assert(offsetof(SettingsRecord, dataOwnerCode) == 3784);
 static_assert(offsetof(SettingsRecord, dataOwnerText) == 3796);
 static_assert(offsetof(SettingsRecord, reserved4052) == 4052);
 
-}  // namespace app
+}  // namespace core

@@ -1,14 +1,14 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "datahandling/LoggerModel.h"
+#include "core/LoggerModel.h"
 #include "platform/sys/AtomicFile.h"
 
-namespace app {
+namespace core {
 namespace {
 
 void createEmptyIfMissing(const std::filesystem::path& path) {
@@ -21,7 +21,7 @@ void createEmptyIfMissing(const std::filesystem::path& path) {
 void resetOutOfRange(SettingsRecord& r) {
     if (r.queryKind >= kQueryKindTexts.size()) r.queryKind = kDefaultQueryKind;
     if (r.stationFlag > 1) r.stationFlag = 0;
-    if (r.loggerModel >= datahandling::kLoggerModelCount) r.loggerModel = 0;
+    if (r.loggerModel >= core::kLoggerModelCount) r.loggerModel = 0;
     if (r.currentUser >= static_cast<std::uint32_t>(kUserCount)) r.currentUser = 0;
     if (r.dialWait < kDialWaitMin || r.dialWait > kDialWaitMax) r.dialWait = 60;
 }
@@ -59,4 +59,4 @@ bool saveSettings(const AppPaths& paths, const SettingsRecord& record, std::stri
         paths.settingsFile, std::string_view(reinterpret_cast<const char*>(&record), sizeof record), error);
 }
 
-}  // namespace app
+}  // namespace core

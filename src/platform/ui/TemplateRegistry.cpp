@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "resources/Resources.h"
+#include "platform/ui/TemplateRegistry.h"
 
 namespace res {
 namespace {

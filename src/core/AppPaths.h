@@ -8,7 +8,7 @@
 
 #include "platform/sys/LocalText.h"
 
-namespace app {
+namespace core {
 
 struct AppPaths {
     std::filesystem::path programFolder;  // the root
@@ -47,4 +47,4 @@ AppPaths buildPaths(const std::filesystem::path& root);
 // whatever then fails to open says so).
 bool createFolders(const AppPaths& paths);
 
-}  // namespace app
+}  // namespace core

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppPaths.h"
-#include "app/SettingsRecord.h"
+#include "core/AppPaths.h"
+#include "core/SettingsRecord.h"
 
-namespace app {
+namespace core {
 
 inline constexpr std::array<std::uint32_t, 30> kDefaultLineColours = {
     0x000000, 0xFF0000, 0xFF0000, 0x0000FF, 0x000000, 0x000000, 0x00FF00, 0x000000,
@@ -40,4 +40,4 @@ void defaultSettings(SettingsRecord& record);
 // old file is left as it was and `error` holds a German message.
 bool saveSettings(const AppPaths& paths, const SettingsRecord& record, std::string* error = nullptr);
 
-}  // namespace app
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace datahandling {
+namespace core {
 
 // Logger types of a station, in the order they are offered (the station form's
 // combo box sorts them).
@@ -27,4 +27,4 @@ std::u16string_view loggerModelText(std::uint32_t model);
 // Choosing one of these station types ticks "sammeln"; any other unticks it.
 bool collectsByDefault(std::u16string_view loggerType);
 
-}  // namespace datahandling
+}  // namespace core

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
 #include "support/TempRoot.h"
-#include "app/Settings.h"
 
-using namespace app;
+using namespace core;
 using testsupport::TempRoot;
 
 namespace {
 
 const std::filesystem::path kSettingsRel = "SVData/Settings/Solvadin.SET";
 
-std::string bytesOf(const SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+std::string bytesOf(const core::SettingsRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
 
 // A complete record with recognisable values everywhere, reserved bytes included.
-SettingsRecord sampleRecord() {
-    SettingsRecord r{};
+core::SettingsRecord sampleRecord() {
+    core::SettingsRecord r{};
     sys::writeField(r.deviceName, u"Handy-Modem");
     sys::writeField(r.portName, u"COM3:");
     sys::writeField(r.modemInit, u"&F");
@@ -36,16 +36,16 @@ SettingsRecord sampleRecord() {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(createFolders(paths)); }
+    void SetUp() override { ASSERT_TRUE(core::createFolders(paths)); }
     TempRoot root;
-    AppPaths paths = root.paths();
+    core::AppPaths paths = root.paths();
 };
 
 }  // namespace
 
 TEST(SettingsDefaults, ValuesOfAFreshRecord) {
-    SettingsRecord r{};
-    defaultSettings(r);
+    core::SettingsRecord r{};
+    core::defaultSettings(r);
     EXPECT_EQ(sys::readField(r.portName), u"COM1:");
     EXPECT_EQ(sys::readField(r.modemInit), u"&MU1");
     EXPECT_EQ(r.queryKind, 6u);
@@ -66,12 +66,12 @@ TEST_F(SettingsFile, CreateFoldersMakesTheWholeTree) {
                             "SVData/MomData", "SVData/InfoData", "SVData/StatData", "SVData/PeriData",
                             "SVData/ConData", "My Documents/Solvadin"})
         EXPECT_TRUE(std::filesystem::is_directory(root.path() / rel)) << rel;
-    EXPECT_TRUE(createFolders(paths));  // existing folders are fine
+    EXPECT_TRUE(core::createFolders(paths));  // existing folders are fine
 }
 
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndAnEmptyFile) {
-    SettingsRecord r{};
-    EXPECT_FALSE(loadSettings(paths, r));
+    core::SettingsRecord r{};
+    EXPECT_FALSE(core::loadSettings(paths, r));
     EXPECT_EQ(sys::readField(r.portName), u"COM1:");
     EXPECT_TRUE(root.exists(kSettingsRel));
     EXPECT_EQ(std::filesystem::file_size(paths.settingsFile), 0u);
@@ -80,8 +80,8 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsAndAnEmptyFile) {
 TEST_F(SettingsFile, ShortFileGetsDefaultsOverWhatWasRead) {
     std::string bytes = bytesOf(sampleRecord());
     root.write(kSettingsRel, bytes.substr(0, 4067));
-    SettingsRecord r{};
-    EXPECT_FALSE(loadSettings(paths, r));
+    core::SettingsRecord r{};
+    EXPECT_FALSE(core::loadSettings(paths, r));
     EXPECT_EQ(sys::readField(r.portName), u"COM1:");        // default applied
     EXPECT_EQ(r.queryKind, 6u);
     EXPECT_EQ(sys::readField(r.appPassword), u"");          // password cleared
@@ -91,22 +91,22 @@ TEST_F(SettingsFile, ShortFileGetsDefaultsOverWhatWasRead) {
 }
 
 TEST_F(SettingsFile, LongFileReadsOneRecordAndSaveTruncates) {
-    SettingsRecord sample = sampleRecord();
+    core::SettingsRecord sample = sampleRecord();
     root.write(kSettingsRel, bytesOf(sample) + std::string(100, 'x'));
-    SettingsRecord r{};
-    EXPECT_TRUE(loadSettings(paths, r));
+    core::SettingsRecord r{};
+    EXPECT_TRUE(core::loadSettings(paths, r));
     EXPECT_EQ(bytesOf(r), bytesOf(sample));
-    ASSERT_TRUE(saveSettings(paths, r));
+    ASSERT_TRUE(core::saveSettings(paths, r));
     EXPECT_EQ(root.read(kSettingsRel), bytesOf(sample));
 }
 
 TEST_F(SettingsFile, ReservedBytesSurviveLoadAndSave) {
-    SettingsRecord sample = sampleRecord();
+    core::SettingsRecord sample = sampleRecord();
     root.write(kSettingsRel, bytesOf(sample));
-    SettingsRecord r{};
-    ASSERT_TRUE(loadSettings(paths, r));
+    core::SettingsRecord r{};
+    ASSERT_TRUE(core::loadSettings(paths, r));
     r.dialWait = 45;
-    ASSERT_TRUE(saveSettings(paths, r));
+    ASSERT_TRUE(core::saveSettings(paths, r));
     std::string saved = root.read(kSettingsRel);
     ASSERT_EQ(saved.size(), 4068u);
     EXPECT_EQ(saved.substr(432, 64), bytesOf(sample).substr(432, 64));
@@ -116,21 +116,21 @@ TEST_F(SettingsFile, ReservedBytesSurviveLoadAndSave) {
 
 TEST_F(SettingsFile, UnreadableFileGivesDefaults) {
     std::filesystem::create_directory(paths.settingsFile);  // cannot be read as a file
-    SettingsRecord r{};
-    EXPECT_FALSE(loadSettings(paths, r));
+    core::SettingsRecord r{};
+    EXPECT_FALSE(core::loadSettings(paths, r));
     EXPECT_EQ(sys::readField(r.modemInit), u"&MU1");
 }
 
 TEST_F(SettingsFile, IndicesOutOfRangeAreReset) {
-    SettingsRecord sample = sampleRecord();
+    core::SettingsRecord sample = sampleRecord();
     sample.queryKind = 99;
     sample.loggerModel = 4;
     sample.currentUser = 10;
     sample.stationFlag = 7;
     sample.dialWait = 0;  // no time to dial: every modem call would fail
     root.write(kSettingsRel, bytesOf(sample));
-    SettingsRecord r{};
-    loadSettings(paths, r);
+    core::SettingsRecord r{};
+    core::loadSettings(paths, r);
     EXPECT_EQ(r.queryKind, 6u);
     EXPECT_EQ(r.loggerModel, 0u);
     EXPECT_EQ(r.currentUser, 0u);
@@ -139,16 +139,16 @@ TEST_F(SettingsFile, IndicesOutOfRangeAreReset) {
 }
 
 TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
-    SettingsRecord old = sampleRecord();
-    ASSERT_TRUE(saveSettings(paths, old));
-    SettingsRecord changed = old;
+    core::SettingsRecord old = sampleRecord();
+    ASSERT_TRUE(core::saveSettings(paths, old));
+    core::SettingsRecord changed = old;
     changed.dialWait = 1;
 
     std::string error;
     bool ok;
     {
         testsupport::FileSizeLimit diskFullAfter(1000);
-        ok = saveSettings(paths, changed, &error);
+        ok = core::saveSettings(paths, changed, &error);
     }
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("Solvadin.SET"), std::string::npos) << error;
@@ -160,5 +160,5 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
 TEST_F(SettingsFile, SaveIntoAMissingFolderFails) {
     std::filesystem::remove_all(paths.settingsFolder);
     root.write("SVData/Settings", "not a folder");
-    EXPECT_FALSE(saveSettings(paths, sampleRecord()));
+    EXPECT_FALSE(core::saveSettings(paths, sampleRecord()));
 }

@@ -1,9 +1,9 @@
-#include "params/protocol/Charset.h"
+#include "core/Charset.h"
 
 #include <array>
 #include <cstdint>
 
-namespace params {
+namespace core {
 namespace {
 
 // Logger code 0x80 + i -> Windows-1252 code. 0x80..0x9F are the accented letters
@@ -88,4 +88,4 @@ std::string localToLoggerBytes(std::u16string text) {
     return bytes;
 }
 
-}  // namespace params
+}  // namespace core

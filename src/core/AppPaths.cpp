@@ -1,10 +1,10 @@
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <system_error>
 
 #include "platform/sys/Paths.h"
 
-namespace app {
+namespace core {
 
 std::filesystem::path AppPaths::resolve(std::u16string_view stored) const {
     return sys::resolveStoredPath(programFolder, stored);
@@ -50,4 +50,4 @@ bool createFolders(const AppPaths& p) {
     return ok;
 }
 
-}  // namespace app
+}  // namespace core

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace datahandling {
+namespace core {
 
 static_assert(std::endian::native == std::endian::little, "record files are little-endian images");
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
@@ -122,4 +122,4 @@ inline std::u16string_view valueKindName(std::int32_t valueKind) {
     }
 }
 
-}  // namespace datahandling
+}  // namespace core
