@@ -1,11 +1,13 @@
 // stavrix-cli export RAW OUT: the export table of a raw data file, byte for byte
-// what the program's export writes.
+// what the program's export writes. A failed export leaves OUT as it was; a raw
+// file cut off inside a block is exported as far as it goes, with a warning.
 
 #include <iostream>
 
 #include "cli/Command.h"
 #include "cli/TerminalText.h"
 #include "datahandling/RawDataExport.h"
+#include "datahandling/RawFileEnd.h"
 #include "platform/sys/LocalText.h"
 
 namespace {
@@ -25,6 +27,8 @@ int run(cli::Context& ctx) {
         std::cerr << datahandling::exportFailureText(r, raw, out) << "\n";
         return 1;
     }
+    // What could be read is exported; the user learns that the rest is missing.
+    if (datahandling::endsInsideBlock(raw)) std::cerr << terminalText(datahandling::kEndsInsideBlockText) << "\n";
     return 0;
 }
 

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/RootGuard.h"
+#include "cli/TypedText.h"
 #include "core/AppPaths.h"
 #include "core/LoggerModel.h"
 #include "core/Settings.h"
@@ -125,24 +128,13 @@ std::string assign(const Settable& f, const std::string& value) {
         *f.number = *n;
         return {};
     }
-    std::string utf8 = f.multiLine ? withRecordLineBreaks(value) : value;
-    sys::LocalText local = sys::fromUtf8(utf8);
-    if (sys::toUtf8(local) != utf8)
-        return "Der Wert für " + name + " enthält Zeichen, die nicht gespeichert werden können.";
-    for (char16_t c : local) {
-        bool lineBreak = f.multiLine && (c == u'\r' || c == u'\n');
-        if ((c < 0x20 || c == 0x7F) && !lineBreak)
-            return "Der Wert für " + name + " darf keine Steuerzeichen enthalten.";
-        for (const char* p = f.forbidden; *p; ++p)
-            if (c == static_cast<char16_t>(*p))
-                return "Der Wert für " + name + " darf kein \"" + std::string(1, *p) + "\" enthalten.";
-    }
-    if (local.size() > f.capacity - 1)
-        return "Der Wert für " + name + " ist zu lang: höchstens " + std::to_string(f.capacity - 1) +
-               " Zeichen.";
-    if (local.size() < f.minLength) return "Der Wert für " + name + " darf nicht leer sein.";
-    sys::writeField(f.textField, f.capacity, local);
-    return {};
+    sys::LocalText local;
+    std::string problem = cli::typedText(
+        name, f.multiLine ? withRecordLineBreaks(value) : value,
+        {.maxLength = f.capacity - 1, .minLength = f.minLength, .forbidden = f.forbidden, .lineBreaks = f.multiLine},
+        local);
+    if (problem.empty()) sys::writeField(f.textField, f.capacity, local);
+    return problem;
 }
 
 std::vector<Settable> settables(core::SettingsRecord& r) {
@@ -184,7 +176,8 @@ std::vector<Settable> settables(core::SettingsRecord& r) {
 
 const char* const kUsage =
     "  settings show                 Einstellungen anzeigen\n"
-    "  settings set FELD WERT        ein Feld setzen und speichern";
+    "  settings set FELD WERT        ein Feld setzen und speichern (nicht, solange stavrix\n"
+    "                                mit Fenstern auf dem Datenordner läuft)";
 
 int run(cli::Context& ctx) {
     const auto& args = ctx.args;
@@ -194,7 +187,11 @@ int run(cli::Context& ctx) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return 2;
     }
-    core::AppPaths paths = core::buildPaths(sys::rootFolder(ctx.root));
+    const std::filesystem::path root = sys::rootFolder(ctx.root);
+    core::AppPaths paths = core::buildPaths(root);
+    // The program with windows would write its own settings over the change.
+    std::unique_ptr<sys::SharedRootLock> lock;
+    if (isSet && !(lock = cli::lockForChange(root, "die Einstellungen"))) return 1;
     core::createFolders(paths);
     core::SettingsRecord record{};
     core::loadSettings(paths, record);

@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/TerminalText.h"
 #include "datahandling/DataTable.h"
+#include "datahandling/RawFileEnd.h"
 #include "datahandling/RawLineReader.h"
 #include "datahandling/ViewerTexts.h"
 #include "platform/sys/LocalText.h"
@@ -21,6 +22,7 @@ int usage() {
 int run(cli::Context& ctx) {
     std::string raw;
     datahandling::ChannelSelection selection;
+    bool channelGiven = false;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& a = ctx.args[i];
         if (a == "--all") {
@@ -40,6 +42,7 @@ int run(cli::Context& ctx) {
                 return 2;
             }
             selection.currentChannel = n - 1;
+            channelGiven = true;
         } else if (raw.empty() && !a.empty() && a[0] != '-') {
             raw = a;
         } else {
@@ -49,7 +52,6 @@ int run(cli::Context& ctx) {
     if (raw.empty()) return usage();
 
     datahandling::TableResult t = datahandling::readTable(raw, selection);
-    for (const auto& m : t.messages) std::cerr << terminalText(m) << "\n";
     switch (t.status) {
         case datahandling::TableStatus::CannotOpen:
             std::cerr << terminalText(datahandling::kNoDataText) << " (" << raw << ": "
@@ -61,7 +63,18 @@ int run(cli::Context& ctx) {
         case datahandling::TableStatus::Ok:
             break;
     }
+    if (channelGiven && !t.defined[static_cast<std::size_t>(selection.currentChannel)]) {
+        // The table would show dates without a value.
+        std::cerr << "Messkanal " << selection.currentChannel + 1 << " ist im Datenfile nicht definiert (definiert:";
+        bool any = false;
+        for (int i = 0; i < core::kChannelCount; ++i)
+            if (t.defined[static_cast<std::size_t>(i)]) std::cerr << (any ? ", " : " ") << i + 1, any = true;
+        std::cerr << (any ? ").\n" : " keiner).\n");
+        return 2;
+    }
+    for (const auto& m : t.messages) std::cerr << terminalText(m) << "\n";
     for (const auto& line : t.lines) std::cout << sys::toUtf8(line) << "\n";
+    if (datahandling::endsInsideBlock(raw)) std::cerr << terminalText(datahandling::kEndsInsideBlockText) << "\n";
     return 0;
 }
 

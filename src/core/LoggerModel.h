@@ -24,6 +24,12 @@ inline constexpr std::array<std::u16string_view, kLoggerModelCount> kLoggerModel
 // Text of a model; empty for a value outside 0..3.
 std::u16string_view loggerModelText(std::uint32_t model);
 
+// The station logger type a logger tells in its identification
+// "owner/number/name/version...": the version's type text (up to its first
+// blank) is "V" and the type without "-" and "x" ("VRM7 3.12" is an RM-7,
+// "VGW5 2.41" a GW-5x). Empty when the identification names none of the types.
+std::u16string_view stationTypeOfIdentity(std::u16string_view ident);
+
 // Choosing one of these station types ticks "sammeln"; any other unticks it.
 bool collectsByDefault(std::u16string_view loggerType);
 

@@ -103,6 +103,7 @@ TableResult readTable(const std::string& path, const ChannelSelection& selection
     }
     result.title = formatter.title();
     result.messages = std::move(formatter.messages());
+    for (int i = 0; i < core::kChannelCount; ++i) result.defined[static_cast<std::size_t>(i)] = formatter.reader().enabled(i);
     return result;
 }
 

@@ -66,6 +66,7 @@ struct TableResult {
     sys::LocalText title;
     std::vector<sys::LocalText> lines;
     std::vector<sys::LocalText> messages;   // to show in order, before the table
+    std::array<bool, core::kChannelCount> defined{};  // channels a definition line of what was read names
 };
 
 // Reads the file to its first EOT line or its end. CannotOpen: "Keine Daten

@@ -354,6 +354,7 @@ ExportResult exportRawData(const std::string& rawPath, const std::string& outPat
         }
     } else if (!reader.failed()) {
         result.status = ExportStatus::NoSoh;
+        return result;  // nothing to export: an existing table stays as it was
     }
     if (reader.failed()) {
         result.status = ExportStatus::RawUnreadable;

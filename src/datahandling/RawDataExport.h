@@ -22,8 +22,8 @@
 // begins there); lines holding nothing but their terminator are left out.
 //
 // The output is written to a temporary file beside the target and renamed over it
-// only when everything was written: a failed export leaves an existing file as it
-// was. A raw file without SOH gives an empty output file.
+// only when everything was written: a failed export, a raw file without SOH too,
+// leaves an existing file as it was.
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ namespace datahandling {
 enum class ExportStatus {
     Ok,
     RawUnreadable,  // the raw data file cannot be opened or read
-    NoSoh,          // "Datenfile defekt!"; the output is empty
+    NoSoh,          // "Datenfile defekt!"; nothing is written
     OutputFailed,   // the output cannot be written; an existing file is untouched
     SameFile,       // the output names the raw data file itself; nothing is written
 };

@@ -68,8 +68,12 @@ void StationEditorDialog::newStation() {
     sys::writeField(e.number, u"0000");
     sys::writeField(e.owner, sys::readField(ctx_.settings.dataOwnerCode));
     sys::writeField(e.loggerType, u"RM-7");
+    // Nothing reaches the list before the form is confirmed: a cancel leaves nothing.
+    if (!runStationForm(ctx_, *this, StationChange::New,
+                        [this](const core::StationEntry& s) { return takenByAnother(s, std::nullopt); }))
+        return;
+    defaultStationPaths(e);
     showList(static_cast<int>(insertStationItem(list_, e, sortKey())));
-    change();
 }
 
 void StationEditorDialog::change() {
@@ -78,32 +82,19 @@ void StationEditorDialog::change() {
         message(res::string(40020));
         return;
     }
-    const core::StationEntry before = list_[*line].entry;
-    ctx_.editBuffer = before;
-    for (;;) {
-        StationFormDialog form(ctx_);
-        if (runModal(form) != 1) {
-            ctx_.editBuffer = before;
-            break;
-        }
-        // Owner and number name one station: the look-ups would only ever find the
-        // first of two, and both would share their files.
-        if (!takenByAnother(*line)) break;
-        message(u"Die Station <<" + sys::readField(ctx_.editBuffer.owner) + u" / " +
-                sys::readField(ctx_.editBuffer.number) + u">> gibt es schon. Bitte eine andere Stations-Nr eingeben.");
-    }
+    ctx_.editBuffer = list_[*line].entry;
+    // Owner and number name one station: the look-ups would only ever find the
+    // first of two, and both would share their files.
+    runStationForm(ctx_, *this, StationChange::Edit,
+                   [&](const core::StationEntry& s) { return takenByAnother(s, *line); });
     // The files always follow owner and number, whatever they were before.
     defaultStationPaths(ctx_.editBuffer);
     showList(static_cast<int>(replaceStationItem(list_, *line, ctx_.editBuffer, sortKey())));
 }
 
-bool StationEditorDialog::takenByAnother(std::size_t line) const {
-    const core::StationEntry& e = ctx_.editBuffer;
-    if (sys::readField(e.number).empty()) return false;  // blanked: dropped at the save
+bool StationEditorDialog::takenByAnother(const core::StationEntry& e, std::optional<std::size_t> line) const {
     for (std::size_t i = 0; i < list_.size(); ++i)
-        if (i != line && sys::readField(list_[i].entry.owner) == sys::readField(e.owner) &&
-            sys::readField(list_[i].entry.number) == sys::readField(e.number))
-            return true;
+        if (i != line && sameStation(list_[i].entry, e)) return true;
     return false;
 }
 

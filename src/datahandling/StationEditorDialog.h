@@ -2,7 +2,11 @@
 // Station editor (dialog 155): the station list with "Neu...", "Ändern...",
 // "Löschen", the sort key radios and "Beenden". Changes are made in the list
 // and reach the directory when the editor closes; entries then lacking a
-// number or a name are left out, which is how a station is blanked away.
+// number or a name are left out, which is how a station is blanked away. A new
+// station joins the list only when its form is confirmed with what the
+// station rules ask (owner, number, name, an identity of its own).
+
+#include <optional>
 
 #include "datahandling/StationListDialog.h"
 
@@ -19,8 +23,8 @@ public:
 private:
     void newStation();
     void change();
-    // Another line has the owner and number of the edit buffer.
-    bool takenByAnother(std::size_t line) const;
+    // A line other than `line` has the owner and number of `e`.
+    bool takenByAnother(const core::StationEntry& e, std::optional<std::size_t> line) const;
     void remove();
     void finish();
 };

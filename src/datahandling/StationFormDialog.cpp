@@ -122,6 +122,21 @@ void StationFormDialog::cancel() {
     end(2);
 }
 
+bool runStationForm(core::AppContext& ctx, ui::Dialog& owner, StationChange change,
+                    const std::function<bool(const core::StationEntry&)>& taken) {
+    const core::StationEntry before = ctx.editBuffer;
+    for (;;) {
+        StationFormDialog form(ctx);
+        if (owner.runModal(form) != 1) {
+            ctx.editBuffer = before;
+            return false;
+        }
+        const sys::LocalText problem = stationProblem(ctx.editBuffer, change, taken(ctx.editBuffer));
+        if (problem.empty()) return true;
+        owner.message(problem);
+    }
+}
+
 }  // namespace datahandling
 
 namespace {

@@ -7,7 +7,10 @@
 // the edit buffer as it was when the form opened, including a logger type
 // already chosen and what "Kanal" changed.
 
+#include <functional>
+
 #include "core/AppContext.h"
+#include "datahandling/StationRules.h"
 #include "platform/ui/Dialog.h"
 
 namespace datahandling {
@@ -26,5 +29,12 @@ private:
     core::StationEntry& station_;
     core::StationEntry before_{};
 };
+
+// Runs the form over ctx.editBuffer, modal over `owner`, until what was typed
+// meets the station rules: each refusal is told and the form asks again with
+// what was typed. False when it is cancelled; the edit buffer is then as it was.
+// `taken`: another station has the owner and number of the given entry.
+bool runStationForm(core::AppContext& ctx, ui::Dialog& owner, StationChange change,
+                    const std::function<bool(const core::StationEntry&)>& taken);
 
 }  // namespace datahandling

@@ -28,6 +28,21 @@ bool readRaw(const std::filesystem::path& from, std::string& bytes, std::string*
 
 }  // namespace
 
+sys::LocalText partialRawName(std::u16string_view stored) {
+    const std::size_t folder = stored.find_last_of(u"\\/");
+    const std::size_t dot = stored.rfind(u'.');
+    const std::size_t at = dot != std::u16string_view::npos && (folder == std::u16string_view::npos || dot > folder + 1)
+                               ? dot
+                               : stored.size();
+    return sys::LocalText(stored.substr(0, at)) + u"-teil" + sys::LocalText(stored.substr(at));
+}
+
+bool holdsDataBlock(const std::filesystem::path& file) {
+    std::string bytes;
+    sys::readWholeFile(file, bytes);
+    return bytes.find('\x01') != std::string::npos;
+}
+
 std::string datedFileName(const core::StationEntry& station, std::uint32_t year, std::uint32_t mark,
                           const std::string& extension) {
     char tail[48];

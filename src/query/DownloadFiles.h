@@ -6,9 +6,11 @@
 // download: "OWNER-NUMBER-YYYY-MARK.rdt" and ".svt", with owner and number made
 // safe for a file name.
 //
-// Nothing half-written stays behind: the dated copy goes through a temporary file
-// and a rename, and an append that fails cuts the collective file back to the
-// length it had.
+// Nothing half-written stays behind: the download itself arrives in a file of
+// its own ("NAME-teil.EXT") that replaces the raw data file only when it is
+// complete and holds data, the dated copy goes through a temporary file and a
+// rename, and an append that fails cuts the collective file back to the length
+// it had.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,15 @@
 #include "core/StationEntry.h"
 
 namespace query {
+
+// The name a download is written under until it is complete: "-teil" before the
+// extension of the raw data file's name (stored form, as the station keeps it).
+// A download that breaks off keeps its bytes there; the raw data file stays.
+sys::LocalText partialRawName(std::u16string_view stored);
+
+// True when the file holds a data block (an SOH byte): a logger with nothing new
+// since the last transfer answers with the EOT alone.
+bool holdsDataBlock(const std::filesystem::path& file);
 
 // "OWNER-NUMBER-YYYY-MARK" + extension (".rdt", ".svt").
 std::string datedFileName(const core::StationEntry& station, std::uint32_t year, std::uint32_t mark,

@@ -6,6 +6,7 @@
 #include "core/Charset.h"
 #include "core/LoggerModel.h"
 #include "datahandling/StationDirectory.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/Paths.h"
 #include "query/DownloadFiles.h"
 #include "query/MinuteMark.h"
@@ -101,6 +102,8 @@ void QuerySession::start() {
     outcome_ = Outcome::None;
     unwritable_.clear();
     dataFileName_.clear();
+    partialKept_.clear();
+    noNewData_ = false;
     if (kind_ == SessionKind::Quick) {
         sys::writeField(ctx_.currentStation.owner, u"");
         sys::writeField(ctx_.currentStation.number, u"");
@@ -350,9 +353,12 @@ void QuerySession::identifyStation(const sys::LocalText& ident) {
     sys::writeField(e.name, u"Unbekannte Station");
     sys::writeField(e.owner, field(cur.owner));
     sys::writeField(e.number, field(cur.number));
+    // The type the logger tells; the model chosen on the start panel only where it tells none.
     const std::uint32_t model = core::currentLoggerModel(ctx_);
-    sys::writeField(e.loggerType, model == 1 ? std::u16string_view(u"GW-8")
-                                             : core::loggerModelText(model));
+    const std::u16string_view told = core::stationTypeOfIdentity(ident);
+    sys::writeField(e.loggerType, !told.empty() ? told
+                                  : model == 1  ? std::u16string_view(u"GW-8")
+                                                : core::loggerModelText(model));
     host_.unknownStation();
     finish(Outcome::UnknownStation);
 }
@@ -404,18 +410,22 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     if (phase_ != Phase::Query || queryState != 0 || kind < 1 || kind > 8 || payload.text == u"logoff") return false;
     core::StationEntry& cur = ctx_.currentStation;
 
-    // The station raw data file, created anew; the receive thread writes it.
+    // The receive thread writes the data into a file of their own beside the
+    // station raw data file, which they replace once they are complete.
     dataFileLost();  // the momentary values are complete
     rawFile_.clear();
+    partialFile_.clear();
     dataFileName_.clear();
     const sys::LocalText stored = field(cur.rawDataPath);
     if (stored.size() > 3) {
-        const std::filesystem::path path = ctx_.paths.resolve(stored);
+        const sys::LocalText partial = partialRawName(stored);
+        const std::filesystem::path path = ctx_.paths.resolve(partial);
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
         if (link_.createDataFile(path.string())) {
-            rawFile_ = path;
-            dataFileName_ = stored;
+            rawFile_ = ctx_.paths.resolve(stored);
+            partialFile_ = path;
+            dataFileName_ = partial;
         }
     }
 
@@ -448,13 +458,29 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
 void QuerySession::finishDownload(bool failed) {
     if (phase_ != Phase::Download) return;  // no download: the mark and the copies stay
     const std::filesystem::path raw = std::exchange(rawFile_, {});
-    // A transfer cut short keeps its bytes in the raw file, but it is no download:
-    // the mark stays where the last complete one left it, nothing is copied. So
-    // too when the data could not be kept whole: the next download fetches them again.
-    if (failed || raw.empty() || dataFileLost()) return;
+    const std::filesystem::path partial = std::exchange(partialFile_, {});
+    if (raw.empty()) return;
+    // A transfer cut short is no download: its bytes stay in the partial file, the
+    // raw data file and the mark stay where the last complete one left them and
+    // nothing is copied. So too when the data could not be kept whole: the next
+    // download fetches them again.
+    if (failed || dataFileLost()) return keepPartial(partial);
+    std::error_code ec;
+    if (!holdsDataBlock(partial)) {
+        // Nothing new since the last transfer: the last download stays as it was.
+        std::filesystem::remove(partial, ec);
+        noNewData_ = true;
+        return;
+    }
+    ui::Dialog& w = host_.dialog();
+    std::string error;
+    if (!sys::replaceFile(partial, raw, &error)) {
+        w.message(sys::fromUtf8(error));
+        if (unwritable_.empty()) unwritable_ = field(ctx_.currentStation.rawDataPath);
+        return keepPartial(partial);
+    }
     core::StationEntry& cur = ctx_.currentStation;
     cur.lastDownloadMark = nowMark;
-    ui::Dialog& w = host_.dialog();
     DownloadStorage s;
     s.paths = &ctx_.paths;
     s.rawFile = raw;
@@ -477,6 +503,12 @@ void QuerySession::finishDownload(bool failed) {
         std::string error;
         if (!datahandling::storeStation(ctx_.paths, cur, &error)) w.message(sys::fromUtf8(error));
     }
+}
+
+void QuerySession::keepPartial(const std::filesystem::path& partial) {
+    std::error_code ec;
+    if (std::filesystem::file_size(partial, ec) > 0) partialKept_ = dataFileName_;
+    else std::filesystem::remove(partial, ec);  // nothing arrived: nothing to keep
 }
 
 void QuerySession::onEnd(const ui::Payload& payload) {
@@ -549,8 +581,11 @@ void QuerySession::endSession(bool failed) {
     setState(Idle);
     phase_ = Phase::Idle;
     if (kind_ == SessionKind::StationData) link_.closePort();
-    sys::LocalText done = failed ? u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType) : u"Fertig!!";
+    sys::LocalText done = failed     ? u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType)
+                          : noNewData_ ? sys::LocalText(u"Keine neuen Daten")
+                                       : sys::LocalText(u"Fertig!!");
     if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
+    if (!partialKept_.empty() && partialKept_ != unwritable_) done += u" Unvollst\u00E4ndige Daten in " + partialKept_;
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();

@@ -155,9 +155,12 @@ private:
     // A data download after the momentary values (query kind 1..8, query state 0):
     // returns true when one was started and the session goes on.
     bool startDownload(const ui::Payload& payload);
-    // After a download: station mark, collective file, dated copy, export. A
-    // session without a download, or a download cut short, leaves all of them.
+    // After a download: the raw data file replaced by the new data, station mark,
+    // collective file, dated copy, export. A session without a download, a
+    // download without a data block, or one cut short leaves all of them; a cut
+    // one keeps its bytes in the partial file.
     void finishDownload(bool failed);
+    void keepPartial(const std::filesystem::path& partial);
 
     void endSession(bool failed);
     // Closes the session's data file if it is open; true if bytes of it were lost
@@ -184,7 +187,10 @@ private:
     std::uint64_t bytesSeen_ = 0;
     sys::LocalText unwritable_;
     std::uint32_t downloadKind_ = 0;
-    std::filesystem::path rawFile_;  // the raw data file of the running download (empty: not written)
+    std::filesystem::path rawFile_;      // the raw data file of the running download (empty: not written)
+    std::filesystem::path partialFile_;  // the file the running download is written into
+    sys::LocalText partialKept_;         // as stored: the bytes of a download cut short (empty: none)
+    bool noNewData_ = false;             // the last download brought no data block
     sys::LocalText dataFileName_;    // as stored: the file the link writes for this session (empty: none)
 };
 

@@ -118,13 +118,13 @@ void QuickQueryDialog::unknownStation() {
                                       u">> erfasst werden?",
                                   u"Unbekannte Station!", ui::Icon::Stop, ui::Buttons::YesNo});
     if (a != ui::Answer::Yes) return;
-    StationFormDialog form(ctx_);
-    if (runModal(form) != 1) return;  // cancelled: nothing is registered
-    core::StationEntry entry = ctx_.editBuffer;
-    if (sys::readField(entry.number).empty() || sys::readField(entry.name).empty()) {
-        message(u"Die Station wurde nicht erfasst: sie braucht eine Stations-Nr und einen Namen.");
+    // The form asks again until the station can be registered; cancelled: nothing is.
+    const auto known = readStationDirectory(ctx_.paths).value_or(std::vector<core::StationEntry>{});
+    if (!runStationForm(ctx_, *this, StationChange::New, [&](const core::StationEntry& s) {
+            return findStation(known, sys::readField(s.owner), sys::readField(s.number)).has_value();
+        }))
         return;
-    }
+    core::StationEntry entry = ctx_.editBuffer;
     if (lacksPaths(entry)) defaultStationPaths(entry);
     std::string error;
     if (!storeStation(ctx_.paths, entry, &error)) {

@@ -200,3 +200,28 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
         EXPECT_NE(bad.err.find(*from ? "Bitte ein gültiges Datum" : "--from"), std::string::npos) << bad.err;
     }
 }
+
+TEST_F(QueryCommand, DownloadWithoutNewDataKeepsTheLastOne) {
+    station.flags = core::kStationCollect | core::kStationExport;
+    datahandling::defaultStationPaths(station);
+    store();
+    // One value a day: the second query a moment later finds nothing new.
+    SimProcess sim({"--interval", "1440"});
+    ASSERT_FALSE(sim.path().empty());
+    const std::vector<std::string> args{"query", "--station", "0815/4711", "--port", sim.path()};
+    auto first = runCli(root.path().string(), args);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    const std::string raw = root.read("SVData/0815-4711.rdt");
+    ASSERT_EQ(raw.front(), '\x01');
+    const std::uint32_t mark = (*datahandling::readStationDirectory(root.paths()))[0].lastDownloadMark;
+
+    auto second = runCli(root.path().string(), args);
+    EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_TRUE(second.out.ends_with("\nKeine neuen Daten\n")) << second.out;
+    EXPECT_EQ(root.read("SVData/0815-4711.rdt"), raw);
+    EXPECT_EQ(root.read("My Documents/Solvadin/Solvadin.rdt"), raw);
+    EXPECT_EQ(testsupport::folderEntries(root.paths().previousFolder).size(), 1u);
+    EXPECT_EQ(testsupport::folderEntries(root.paths().exportFolder).size(), 1u);
+    EXPECT_FALSE(root.exists("SVData/0815-4711-teil.rdt"));
+    EXPECT_EQ((*datahandling::readStationDirectory(root.paths()))[0].lastDownloadMark, mark);
+}

@@ -32,11 +32,11 @@ TEST_F(RawDataCommands, ExportWritesTheExportTable) {
 
 TEST_F(RawDataCommands, ExportFailures) {
     auto raw = root.write("bad.rdt", "no header here\r");
-    auto out = root.path() / "out.svt";
+    auto out = root.write("out.svt", "a good table");
     auto r = runCli(root.path(), {"export", raw.string(), out.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Datenfile defekt!\n");
-    EXPECT_EQ(readFile(out), "");
+    EXPECT_EQ(readFile(out), "a good table");  // a failed export touches no output
 
     r = runCli(root.path(), {"export", (root.path() / "missing.rdt").string(), out.string()});
     EXPECT_EQ(r.exitCode, 1);
@@ -64,4 +64,39 @@ TEST_F(RawDataCommands, TablePrintsTheTableLines) {
     r = runCli(root.path(), {"table", (root.path() / "missing.rdt").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.rfind("Keine Daten vorhanden!", 0), 0u) << r.err;
+}
+
+TEST_F(RawDataCommands, FileCutOffInsideABlockIsToldAndReadAsFarAsItGoes) {
+    const std::string whole = readFile(kData / "golden.rdt");
+    const std::string warning = "Datenfile endet mitten in einem Block: die Daten sind unvollständig.\n";
+    struct Case {
+        const char* what;
+        std::size_t cut;  // bytes taken off the end
+        bool told;
+    };
+    // The file ends: with the ETX; mid-line in the last data line; after a whole line.
+    for (const Case& c : {Case{"whole", 0, false}, Case{"mid-line", 4, true}, Case{"after a line", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        auto raw = root.write("cut.rdt", whole.substr(0, whole.size() - c.cut));
+        auto out = root.path() / "cut.svt";
+        auto r = runCli(root.path(), {"export", raw.string(), out.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, c.told ? warning : "");
+        EXPECT_EQ(readFile(out).rfind("SOH\r\n", 0), 0u);
+
+        r = runCli(root.path(), {"table", raw.string(), "--all"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, c.told ? warning : "");
+        EXPECT_NE(r.out.find("31.12.2007 23:57 | 412.59"), std::string::npos);
+    }
+}
+
+TEST_F(RawDataCommands, TableRefusesAChannelTheFileDoesNotDefine) {
+    for (const char* channel : {"4", "9"}) {
+        auto r = runCli(root.path(), {"table", (kData / "golden.rdt").string(), "--channel", channel});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "Messkanal " + std::string(channel) + " ist im Datenfile nicht definiert (definiert: 1, 2, 3, 5).\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(runCli(root.path(), {"table", (kData / "golden.rdt").string(), "--channel", "5"}).exitCode, 0);
 }

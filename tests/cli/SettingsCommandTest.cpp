@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
+#include "platform/sys/SingleInstance.h"
 #include "support/RunProgram.h"
 #include "support/TempRoot.h"
 
@@ -109,4 +110,23 @@ TEST_F(SettingsCommand, PasswordsAreNotPrinted) {
     EXPECT_NE(show.out.find("\nusers[1]: name=Huber "), std::string::npos);
     EXPECT_EQ(show.out.find("geheim"), std::string::npos);
     EXPECT_EQ(show.out.find("sesam"), std::string::npos);
+}
+
+TEST_F(SettingsCommand, SetIsRefusedWhileTheProgramWithWindowsRuns) {
+    ASSERT_EQ(runCli(root.path(), {"settings", "set", "dataOwnerCode", "BY001"}).exitCode, 0);
+    {
+        // The lock the running program holds on its root.
+        sys::SingleInstance program(root.path());
+        ASSERT_EQ(program.role(), sys::SingleInstance::Role::First);
+        auto r = runCli(root.path(), {"settings", "set", "dataOwnerCode", "BY002"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Das Programm stavrix (mit Fenstern) l\u00E4uft auf " + root.path().string()),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("Nichts wurde gespeichert"), std::string::npos) << r.err;
+        EXPECT_EQ(sys::readField(load().dataOwnerCode), u"BY001");
+        EXPECT_EQ(runCli(root.path(), {"settings", "show"}).exitCode, 0);  // looking is fine
+    }
+    ASSERT_EQ(runCli(root.path(), {"settings", "set", "dataOwnerCode", "BY002"}).exitCode, 0);
+    EXPECT_EQ(sys::readField(load().dataOwnerCode), u"BY002");
 }

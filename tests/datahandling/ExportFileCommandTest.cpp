@@ -84,13 +84,14 @@ TEST_F(ExportCommand, CancellingEitherDialogWritesNothing) {
 }
 
 TEST_F(ExportCommand, FailuresAreShownAndHarmNothing) {
-    // No SOH: the message and an empty table.
+    // No SOH: the message, and the table chosen stays as it was.
     const auto broken = root.write("SVData/broken.rdt", "D\x90\x90\x90\r\x04");
+    testsupport::writeFile(exported(), "an earlier table");
     choose(broken, exported());
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text, datahandling::kFileDefectText);
     EXPECT_EQ(loop.messages()[0].box.icon, ui::Icon::Stop);
-    EXPECT_EQ(readFile(exported()), "");
+    EXPECT_EQ(readFile(exported()), "an earlier table");
 
     // The raw file chosen as the table: refused, the raw data kept.
     const std::string bytes = readFile(kData / "golden.rdt");

@@ -56,14 +56,15 @@ TEST(Export, DataWithoutChannelDefinitionsAndIncompleteHeader) {
               "ETX\r\nEOT\r\n");
 }
 
-TEST(Export, FileWithoutSohGivesAnEmptyOutput) {
+TEST(Export, FileWithoutSohLeavesAnExistingExportAlone) {
     TempRoot root;
     auto in = root.write("in.rdt", "D1234\r\x04");
     auto out = root.write("out.svt", "old export");
     ExportResult r = exportRawData(in.string(), out.string());
     EXPECT_EQ(r.status, ExportStatus::NoSoh);
     EXPECT_EQ(exportFailureText(r, in.string(), out.string()), "Datenfile defekt!");
-    EXPECT_EQ(readFile(out), "");
+    EXPECT_EQ(readFile(out), "old export");
+    EXPECT_EQ(filesIn(root.path()), 2);  // no temporary file left
 }
 
 TEST(Export, FailuresLeaveAnExistingExportAlone) {

@@ -81,6 +81,50 @@ TEST_F(StationEditor, NewStationStartsFromTheDefaultsAndIsSavedWithItsPaths) {
     EXPECT_EQ(entries[0].channels[0].measurand, 0);
 }
 
+TEST_F(StationEditor, NewStationJoinsTheListOnlyConfirmedWithAnIdentityOfItsOwn) {
+    loop.open(editor);
+    // Each form answers in turn: the texts to type (owner, number; "-" empties
+    // the field), then OK or, without texts, "Abbr.".
+    struct Answer {
+        std::u16string owner, number;
+        bool ok;
+    };
+    std::vector<Answer> answers;
+    loop.onModal(105, [&](ui::Dialog& form) {
+        ASSERT_FALSE(answers.empty()) << "one form too many";
+        const Answer a = answers.front();
+        answers.erase(answers.begin());
+        if (!a.owner.empty()) form.user().type(kFormOwner, a.owner == u"-" ? u"" : a.owner);
+        if (!a.number.empty()) form.user().type(kFormNumber, a.number == u"-" ? u"" : a.number);
+        form.user().click(a.ok ? 1 : 2);
+    });
+
+    answers = {{{}, {}, false}};
+    editor.user().click(kNew);  // cancelled: nothing is left behind
+    EXPECT_EQ(editor.itemCount(kStationListBox), 0);
+
+    answers = {{{}, {}, true}};
+    editor.user().click(kNew);
+    EXPECT_EQ(lines(editor, kStationListBox), std::vector<std::u16string>{u"0000 BY009 Neue Station"});
+
+    // The defaults again, then no owner, then no number: each refused, then cancelled.
+    answers = {{{}, {}, true}, {u"-", u"0001", true}, {u"BY009", u"-", true}, {{}, {}, false}};
+    editor.user().click(kNew);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(messageTexts(), (std::vector<std::u16string>{
+                                  u"Die Station <<BY009 / 0000>> gibt es schon. Bitte eine andere Stations-Nr eingeben.",
+                                  u"Bitte den Datenherrn eingeben!", u"Bitte die Stations-Nr eingeben!"}));
+    EXPECT_EQ(lines(editor, kStationListBox), std::vector<std::u16string>{u"0000 BY009 Neue Station"});
+
+    // Refused, then a number of its own: the station joins the list as typed last.
+    answers = {{{}, {}, true}, {{}, u"0001", true}};
+    editor.user().click(kNew);
+    EXPECT_EQ(lines(editor, kStationListBox),
+              (std::vector<std::u16string>{u"0000 BY009 Neue Station", u"0001 BY009 Neue Station"}));
+    editor.user().click(1);
+    ASSERT_EQ(onDisk().size(), 2u);
+}
+
 TEST_F(StationEditor, ChangeAndDeleteNeedASelectedLine) {
     openWith({station(u"BY001", u"0001", u"Isar")});
     editor.user().click(kChange);

@@ -97,6 +97,7 @@ TEST_F(DownloadFlow, StationDataDialogDownloadsByQueryKind) {
         ASSERT_GT(sent.size(), 1000u);
         EXPECT_EQ(sent.back(), '\x04');
         EXPECT_EQ(rawFile(), sent);
+        EXPECT_FALSE(root.exists("SVData/0815-4711-teil.rdt"));
         bool progress = false;
         for (const auto& t : log.texts) progress |= t.rfind("Daten \xC3\xBC" "bertragen: ", 0) == 0;
         EXPECT_TRUE(progress);
@@ -146,6 +147,8 @@ TEST_F(DownloadFlow, CollectiveFileGrowsByEachDownloadOfTheQuickQuery) {
 
 TEST_F(DownloadFlow, PulledLineKeepsTheBytesAndLeavesTheMark) {
     ctx.settings.queryKind = 6;
+    const std::string earlier = "\x01the last good download\r\x03\x04";
+    root.write("SVData/0815-4711.rdt", earlier);
     const std::size_t before = bytesBeforeData();
     simulator->holdOutput(before + 700);
     query::StationDataDialog dlg(ctx, link, clock);
@@ -159,14 +162,50 @@ TEST_F(DownloadFlow, PulledLineKeepsTheBytesAndLeavesTheMark) {
 
     EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Kein Empfang!"});
-    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7");
-    // What arrived is kept, the partial line too; nothing claims a download.
-    EXPECT_EQ(rawFile(), simulator->answerTo("Send/TP").substr(0, 700));
+    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7 Unvollst\u00E4ndige Daten in SVData\\0815-4711-teil.rdt");
+    // What arrived is kept beside the last download, the partial line too;
+    // nothing claims a download.
+    EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt"), simulator->answerTo("Send/TP").substr(0, 700));
+    EXPECT_EQ(rawFile(), earlier);
     EXPECT_EQ(ctx.currentStation.lastDownloadMark, 4242u);
     EXPECT_EQ(storedMark(), 4242u);
     EXPECT_FALSE(root.exists("My Documents/Solvadin/Solvadin.rdt"));
     EXPECT_EQ(testsupport::folderEntries(ctx.paths.previousFolder), std::vector<std::string>{});
     EXPECT_EQ(testsupport::folderEntries(ctx.paths.exportFolder), std::vector<std::string>{});
+}
+
+TEST_F(DownloadFlow, DownloadWithoutNewDataLeavesTheLastOne) {
+    ctx.settings.queryKind = 6;
+    auto query = [&] {
+        query::StationDataDialog dlg(ctx, link, clock);
+        loop.open(dlg);
+        dlg.user().click(1078);
+        settle(dlg);
+        EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
+        EXPECT_TRUE(loop.messages().empty()) << sys::toUtf8(messageTexts().front());
+        return dlg.text(1032);
+    };
+    ASSERT_EQ(query(), u"Fertig!!");
+    const std::string first = rawFile();
+    ASSERT_GT(first.size(), 1000u);
+    const auto copies = testsupport::folderEntries(ctx.paths.previousFolder);
+    const auto exports = testsupport::folderEntries(ctx.paths.exportFolder);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string table = root.read("SVData/Export/" + exports.at(0));
+
+    // The logger has sent all it had: its answer is the EOT alone.
+    s.lastDownloadMark = 4242;
+    addStation(s);
+    ctx.currentStation = s;
+    EXPECT_EQ(query(), u"Keine neuen Daten");
+    EXPECT_EQ(rawFile(), first);
+    EXPECT_EQ(collective(), first);
+    EXPECT_EQ(testsupport::folderEntries(ctx.paths.previousFolder), copies);
+    EXPECT_EQ(testsupport::folderEntries(ctx.paths.exportFolder), exports);
+    EXPECT_EQ(root.read("SVData/Export/" + exports.at(0)), table);
+    EXPECT_FALSE(root.exists("SVData/0815-4711-teil.rdt"));
+    EXPECT_EQ(ctx.currentStation.lastDownloadMark, 4242u);
+    EXPECT_EQ(storedMark(), 4242u);
 }
 
 TEST_F(DownloadFlow, SessionWithoutDownloadLeavesMarkAndCopies) {
@@ -229,8 +268,9 @@ TEST_F(DownloadFlow, RawDataThatCouldNotBeWrittenWholeLeaveTheMarkAndAreNotCopie
         dlg.user().click(1078);
         settle(dlg);
     }
-    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\0815-4711.rdt kann nicht geschrieben werden!");
-    EXPECT_EQ(rawFile().size(), 1000u);
+    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\0815-4711-teil.rdt kann nicht geschrieben werden!");
+    EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt").size(), 1000u);
+    EXPECT_FALSE(root.exists("SVData/0815-4711.rdt"));
     // The next download since the last one fetches these data again.
     EXPECT_EQ(ctx.currentStation.lastDownloadMark, 4242u);
     EXPECT_EQ(storedMark(), 4242u);

@@ -3,6 +3,8 @@
 // station, and the quick query with unknown stations, a refused password and
 // the manual control measurement of a dip channel.
 
+#include <cstring>
+
 #include "QueryFlowFixture.h"
 #include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
@@ -263,7 +265,8 @@ TEST_F(QuickFlow, UnknownStationAnsweredNoLeavesTheDirectory) {
 }
 
 TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
-    startSim();
+    startSim();  // an RM-7, while the start panel has HV-5x chosen
+    ctx.settings.loggerModel = 0;
     query::QuickQueryDialog dlg(ctx, link, clock);
     loop.open(dlg);
     loop.answer(ui::Answer::Yes);
@@ -271,6 +274,7 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
         EXPECT_EQ(form.text(1012), u"Unbekannte Station");
         EXPECT_EQ(form.text(1010), u"0815");
         EXPECT_EQ(form.text(1011), u"4711");
+        EXPECT_EQ(form.text(1018), u"RM-7");  // the type the logger told
         form.user().type(1012, u"Musterbach");
         form.user().click(1);
     });
@@ -279,6 +283,7 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
     const auto dir = directory();
     ASSERT_EQ(dir.size(), 1u);
     EXPECT_EQ(sys::readField(dir[0].name), u"Musterbach");
+    EXPECT_EQ(sys::readField(dir[0].loggerType), u"RM-7");
     EXPECT_EQ(sys::readField(dir[0].momentaryPath), u"SVData\\MomData\\0815-4711.svm");
     // The new station was queried at once by a session of its own.
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
@@ -288,19 +293,36 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
     EXPECT_EQ(remarksAsked, 1);  // no control channels: the remark follows at once
 }
 
-TEST_F(QuickFlow, UnknownStationWithoutANameIsNotRegisteredAndSaysSo) {
+TEST_F(QuickFlow, UnknownStationIsRegisteredOnlyAsTheStationRulesSay) {
     startSim();
+    addStation(station(u"0815", u"0001", u"Andere"));
+    const auto before = directory();
     query::QuickQueryDialog dlg(ctx, link, clock);
     loop.open(dlg);
     loop.answer(ui::Answer::Yes);
-    loop.onModal(105, [](ui::Dialog& form) {
-        form.user().type(1012, u"");
+    int forms = 0;
+    loop.onModal(105, [&](ui::Dialog& form) {
+        switch (++forms) {
+            case 1: form.user().type(1012, u""); break;      // no name
+            case 2:  // a name, but the other station's number
+                form.user().type(1012, u"Musterbach");
+                form.user().type(1011, u"0001");
+                break;
+            default: form.user().click(2); return;           // then cancelled
+        }
         form.user().click(1);
     });
     dlg.user().click(1078);
     settle(dlg);
-    EXPECT_TRUE(directory().empty());
-    EXPECT_EQ(messageTexts().back(), u"Die Station wurde nicht erfasst: sie braucht eine Stations-Nr und einen Namen.");
+    EXPECT_EQ(forms, 3);
+    EXPECT_EQ(messageTexts(), (std::vector<std::u16string>{
+                                  u"Soll die Station <<0815 / 4711>> erfasst werden?",
+                                  u"Bitte den Namen der Station eingeben!",
+                                  u"Die Station <<0815 / 0001>> gibt es schon. Bitte eine andere Stations-Nr eingeben."}));
+    // Nothing registered, and the other station not overwritten.
+    const auto after = directory();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(std::memcmp(&after[0], &before[0], sizeof after[0]), 0);
 }
 
 TEST_F(QuickFlow, IdentityFromTheLoggerIsMadeSafeBeforeItNamesFiles) {

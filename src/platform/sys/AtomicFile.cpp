@@ -65,6 +65,15 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        setError(error, to, errno);
+        return false;
+    }
+    syncFolder(to.parent_path());
+    return true;
+}
+
 ReadStatus readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

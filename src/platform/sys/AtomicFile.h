@@ -16,6 +16,10 @@ namespace sys {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Renames `from` over `to` (same file system) and makes the rename durable. On
+// failure both files stay as they were and `error` holds a German message.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+
 enum class ReadStatus { Ok, Missing, Unreadable };
 
 // Reads at most `maxBytes` from the start of the file into `out`. A read that

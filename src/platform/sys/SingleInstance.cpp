@@ -58,9 +58,17 @@ SingleInstance::SingleInstance(const std::filesystem::path& root) {
     dirFd_ = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     lockFd_ = ::open((root / ".stavrix.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) return;  // Unguarded
+    // A tool without windows holds the lock shared only for a moment while it
+    // writes a file: waited for, up to half a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     int r;
-    do r = ::flock(lockFd_, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
+    for (;;) {
+        r = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+        if (r == 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || millisLeft(deadline) == 0) break;
+        ::usleep(20 * 1000);
+    }
     if (r != 0) {
         role_ = errno == EWOULDBLOCK ? Role::Other : Role::Unguarded;
         ::close(lockFd_);
@@ -157,6 +165,19 @@ bool SingleInstance::activateFirst(std::chrono::milliseconds timeout) {
         if (millisLeft(deadline) == 0) return false;
         ::usleep(20 * 1000);
     }
+}
+
+SharedRootLock::SharedRootLock(const std::filesystem::path& root) {
+    fd_ = ::open((root / ".stavrix.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;  // no lock file: the program has never run on the root
+    int r;
+    do r = ::flock(fd_, LOCK_SH | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    programRuns_ = r != 0 && errno == EWOULDBLOCK;
+}
+
+SharedRootLock::~SharedRootLock() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 }  // namespace sys

@@ -60,4 +60,23 @@ private:
     std::thread thread_;
 };
 
+// The root's lock taken shared, for as long as this object lives, by a program
+// without windows that changes the root's files (stavrix-cli): not granted while
+// the program with windows runs on the root, which writes those files itself;
+// while it is held, that program does not start.
+class SharedRootLock {
+public:
+    explicit SharedRootLock(const std::filesystem::path& root);
+    ~SharedRootLock();
+    SharedRootLock(const SharedRootLock&) = delete;
+    SharedRootLock& operator=(const SharedRootLock&) = delete;
+
+    // The program with windows holds the root's lock.
+    bool programRuns() const { return programRuns_; }
+
+private:
+    int fd_ = -1;
+    bool programRuns_ = false;
+};
+
 }  // namespace sys
