@@ -465,9 +465,9 @@ void QuerySession::finishDownload(bool failed) {
     // nothing is copied. So too when the data could not be kept whole: the next
     // download fetches them again.
     if (failed || dataFileLost()) return keepPartial(partial);
-    std::error_code ec;
     if (!holdsDataBlock(partial)) {
         // Nothing new since the last transfer: the last download stays as it was.
+        std::error_code ec;
         std::filesystem::remove(partial, ec);
         noNewData_ = true;
         return;
@@ -499,10 +499,8 @@ void QuerySession::finishDownload(bool failed) {
     for (const std::string& problem : stored.problems) w.message(sys::fromUtf8(problem));
     // The station data dialog also hands the station back when it closes; the
     // directory gets the new mark at once so that nothing can lose it.
-    if (kind_ == SessionKind::StationData) {
-        std::string error;
-        if (!datahandling::storeStation(ctx_.paths, cur, &error)) w.message(sys::fromUtf8(error));
-    }
+    if (kind_ == SessionKind::StationData && !datahandling::storeStation(ctx_.paths, cur, &error))
+        w.message(sys::fromUtf8(error));
 }
 
 void QuerySession::keepPartial(const std::filesystem::path& partial) {
