@@ -51,8 +51,9 @@ TEST(DeviceAccess, NamesTheGroupOnlyWhereMembershipHelps) {
         const AccessAdvice a = adviseAccess(c.facts);
         EXPECT_EQ(a.hint, c.hint) << c.what;
         EXPECT_EQ(a.group, c.group) << c.what;
-        if (c.hint != AccessHint::JoinGroup && c.hint != AccessHint::LogInAgain)
+        if (c.hint != AccessHint::JoinGroup && c.hint != AccessHint::LogInAgain) {
             EXPECT_EQ(describeAdvice(a).find("Gruppe"), std::string::npos) << c.what << ": " << describeAdvice(a);
+        }
     }
 }
 
