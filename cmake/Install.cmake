@@ -85,17 +85,18 @@ set(CPACK_PACKAGE_NAME stavrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${STAVRIX_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "field terminal for hydrological data loggers")
+# The long description below the summary line; CPack indents it and marks the
+# empty line as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"field terminal for hydrological data loggers
- Stavrix talks to the data loggers of measuring stations (water level,
- discharge, water quality, weather) over a serial cable or a modem: it reads
- momentary values, downloads the stored measurements into raw data files,
- records manual control measurements, shows the data as a table and a graph,
- exports them as a table, and reads, edits and sends a logger's parameters.
- .
- The package holds the program with windows (stavrix), the same functions for
- scripts (stavrix-cli) and a logger simulator (stavrix-sim). The user
- interface is German.")
+"Stavrix talks to the data loggers of measuring stations (water level,
+discharge, water quality, weather) over a serial cable or a modem: it reads
+momentary values, downloads the stored measurements into raw data files,
+records manual control measurements, shows the data as a table and a graph,
+exports them as a table, and reads, edits and sends a logger's parameters.
+
+The package holds the program with windows (stavrix), the same functions for
+scripts (stavrix-cli) and a logger simulator (stavrix-sim). The user
+interface is German.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
