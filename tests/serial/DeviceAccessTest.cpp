@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/serial/DeviceAccess.h"
@@ -95,4 +99,49 @@ TEST(DeviceAccess, ReadsTheRightsOfARealDevice) {
     const AccessAdvice a = adviseAccess(asAnna(f));
     EXPECT_EQ(a.hint, AccessHint::JoinGroup);
     EXPECT_NE(describeAdvice(a).find("sudo usermod -aG dialout anna"), std::string::npos);
+}
+
+// The whole way, as a user without the group: a child process becomes "nobody"
+// and opens a pty that the group dialout may use, and one of root's with 0600
+// (which no group would open).
+TEST(DeviceAccess, APortRefusedForWantOfTheGroupSaysWhatToRun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can become another user";
+    const group* dialout = ::getgrnam("dialout");
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!dialout || !nobody) GTEST_SKIP() << "no group dialout or user nobody on this machine";
+    const gid_t dialoutGid = dialout->gr_gid;
+    const uid_t nobodyUid = nobody->pw_uid;
+    const gid_t nobodyGid = nobody->pw_gid;
+    testsupport::PtyPeer peer, rootsOwn;
+    ASSERT_EQ(::chown(peer.path().c_str(), 0, dialoutGid), 0);
+    ASSERT_EQ(::chmod(peer.path().c_str(), 0660), 0);
+    ASSERT_EQ(::chown(rootsOwn.path().c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(rootsOwn.path().c_str(), 0600), 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyGid) != 0 || ::setuid(nobodyUid) != 0) ::_exit(3);
+        Port port;
+        const std::string text = sys::toUtf8(describe(port.open(peer.path(), 0))) + '\n' +
+                                 sys::toUtf8(describe(port.open(rootsOwn.path(), 0)));
+        const bool written = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(text, "Keine Berechtigung für " + peer.path() +
+                        ".\r\nDer Benutzer nobody gehört nicht zur Gruppe \"dialout\", die das Gerät benutzen "
+                        "darf. Abhilfe:\r\nsudo usermod -aG dialout nobody\r\nund danach ab- und wieder anmelden.\n"
+                        "Keine Berechtigung für " + rootsOwn.path() +
+                        ".\r\nNur der Besitzer des Geräts (root) darf es benutzen.");
 }
