@@ -106,6 +106,9 @@ TEST(DeviceAccess, ReadsTheRightsOfARealDevice) {
 // (which no group would open).
 TEST(DeviceAccess, APortRefusedForWantOfTheGroupSaysWhatToRun) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can become another user";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a forked child is no place for the thread sanitizer";
+#endif
     const group* dialout = ::getgrnam("dialout");
     const passwd* nobody = ::getpwnam("nobody");
     if (!dialout || !nobody) GTEST_SKIP() << "no group dialout or user nobody on this machine";
