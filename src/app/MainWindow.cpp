@@ -1,9 +1,13 @@
 #include "app/MainWindow.h"
 
+#include "platform/sys/LocalText.h"
+#include "platform/sys/Version.h"
+
 namespace app {
 
 std::u16string aboutText() {
-    return u"Solvadin / Stavrix\rStationsabfrage, Datenabruf und Parametrierung von Datenloggern";
+    return u"Solvadin / Stavrix\rVersion " + sys::fromUtf8(sys::programVersion()) +
+           u"\rStationsabfrage, Datenabruf und Parametrierung von Datenloggern";
 }
 
 MainWindow::MainWindow(core::AppContext& ctx, const CommandTable& commands)

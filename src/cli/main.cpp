@@ -1,5 +1,6 @@
 // stavrix-cli: the system's functions for scripts, without windows.
-// Global options: --root DIR, --trace FILE. Messages go to stderr in German.
+// Global options: --root DIR, --trace FILE; --help and --version. Messages go
+// to stderr in German.
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "cli/Command.h"
 #include "platform/serial/Trace.h"
+#include "platform/sys/Version.h"
 
 namespace cli {
 std::vector<Command>& registry() {
@@ -19,7 +21,8 @@ std::vector<Command>& registry() {
 namespace {
 
 void printHelp(std::ostream& out) {
-    out << "Aufruf: stavrix-cli [--root DIR] [--trace DATEI] BEFEHL [ARGUMENTE]\n\nBefehle:\n";
+    out << "Aufruf: stavrix-cli [--root DIR] [--trace DATEI] BEFEHL [ARGUMENTE]\n"
+           "       stavrix-cli --version | --help\n\nBefehle:\n";
     for (const auto& c : cli::registry()) out << c.usage << "\n";
 }
 
@@ -34,6 +37,9 @@ int main(int argc, char** argv) {
             (a == "--root" ? ctx.root : ctx.trace) = argv[++i];
         } else if (a == "--help" || a == "-h") {
             printHelp(std::cout);
+            return 0;
+        } else if (a == "--version") {
+            std::cout << sys::versionLine("stavrix-cli") << "\n";
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "Unbekannte Option: " << a << "\n";

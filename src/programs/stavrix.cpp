@@ -4,6 +4,7 @@
 //   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
 //   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
 //   --trace FILE                             every byte to and from the logger, into FILE
+//   stavrix --version | --help
 //
 // One program runs per root folder: a second start on the same root brings the
 // running one to the front and ends with 0.
@@ -17,11 +18,13 @@
 #include <string>
 
 #include "app/StartUp.h"
+#include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
 #include "platform/serial/Trace.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
+#include "platform/sys/Version.h"
 #include "query/QuickQueryDialog.h"
 #include "sim/Simulator.h"
 
@@ -35,7 +38,26 @@ struct Options {
     bool demo = false;
     const char* screenshot = nullptr;
     std::string trace;
+    bool version = false;
+    bool help = false;
 };
+
+const char* kUsage =
+    "Aufruf: stavrix [--root ORDNER] [--scale N] [--trace DATEI]\n"
+    "        stavrix --demo [--screenshot DATEI.png]\n"
+    "        stavrix --render ID DATEI.png [--scale N]\n"
+    "        stavrix --version | --help\n"
+    "Feldterminal für Datenlogger an Messstationen: Momentanwerte, Datenabruf,\n"
+    "Kontrollmessung, Tabelle, Graphik, Export und Parametrierung.\n\n"
+    "  --root ORDNER      Wurzelordner aller Daten (sonst $STAVRIX_ROOT,\n"
+    "                     sonst ~/.local/share/stavrix)\n"
+    "  --scale N          die Dialoge N-mal größer (1 bis 8, Vorgabe 2)\n"
+    "  --trace DATEI      jedes Byte zum und vom Logger in DATEI protokollieren\n"
+    "  --demo             Schnellabfrage an einem simulierten Logger\n"
+    "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
+    "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
+    "  --version          Version ausgeben\n"
+    "  --help             diese Hilfe\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +77,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.screenshot = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             o.trace = argv[++i];
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
         } else if (a.rfind("-platform", 0) == 0 || a.rfind("--", 0) != 0) {
             // left to Qt (e.g. -platform offscreen)
         } else {
@@ -117,10 +143,12 @@ void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "Aufruf: stavrix [--root ORDNER] [--scale N] [--render ID DATEI.png] "
-                             "[--demo [--screenshot DATEI.png]] [--trace DATEI]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    if (o.version) std::puts(sys::versionLine("stavrix").c_str());
+    else if (o.help) std::fputs(kUsage, stdout);
+    if (o.version || o.help) return 0;
     if (!o.trace.empty() && !serial::startTrace(o.trace)) {
         std::fprintf(stderr, "Kann die Protokolldatei nicht anlegen: %s\n", o.trace.c_str());
         return 1;
@@ -128,6 +156,7 @@ int main(int argc, char** argv) {
     if ((o.render || o.screenshot) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stavrix"));
+    qtui::setProgramIdentity();
 
     if (o.render) {
         const QString error = qtui::renderDialog(o.render, QString::fromLocal8Bit(o.out), o.scale);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sys/LocalText.h"
+#include "platform/sys/Version.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -17,6 +18,7 @@ const char* kUsage =
     "                    [--name NAME] [--user U --password P] [--modem]\n"
     "                    [--dial connect|busy|nocarrier|nodialtone] [--connect-delay MS]\n"
     "                    [--seed N] [--days N] [--interval MINUTEN] [--device PFAD]\n"
+    "       stavrix-sim --version | --help\n"
     "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
     "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
     "oder an dem mit --device genannten Gerät, bis das Programm beendet wird.\n";
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << sys::versionLine("stavrix-sim") << "\n";
             return 0;
         }
         if (a == "--modem") {

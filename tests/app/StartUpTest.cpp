@@ -11,6 +11,7 @@
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
 #include "platform/sys/LocalText.h"
+#include "platform/sys/Version.h"
 #include "support/PtyPeer.h"
 #include "support/TempRoot.h"
 
@@ -228,6 +229,7 @@ TEST_F(StartUpTest, SettingsUsersAndAboutOpenFromTheMenu) {
     a.mainWindow().user().menu(cmd::About);
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text, app::aboutText());
+    EXPECT_NE(app::aboutText().find(u"\rVersion " + sys::fromUtf8(sys::programVersion()) + u"\r"), std::u16string::npos);
     EXPECT_EQ(loop.messages()[0].box.caption, u"\u00dcber Solvadin");
 }
 

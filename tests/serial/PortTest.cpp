@@ -134,12 +134,7 @@ TEST(Port, OpenFailuresSayWhatIsWrong) {
         EXPECT_EQ(sys::toUtf8(describe(r)), c.text);
         EXPECT_FALSE(port.isOpen());
     }
-    // Permission cannot be provoked as the superuser; the text names the group.
-    OpenResult denied{OpenError::Permission, EACCES, "/dev/ttyUSB0", "dialout"};
-    EXPECT_EQ(sys::toUtf8(describe(denied)),
-              "Keine Berechtigung für /dev/ttyUSB0.\r\nDer Benutzer muss Mitglied der Gruppe \"dialout\" sein.");
-    denied.group.clear();
-    EXPECT_NE(sys::toUtf8(describe(denied)).find("dialout"), std::string::npos);
+    // Permission cannot be provoked as the superuser: DeviceAccessTest covers its advice.
 }
 
 TEST(Port, WakeEndsABlockedWaitAtOnce) {

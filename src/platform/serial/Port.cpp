@@ -6,12 +6,10 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/serial/PortName.h"
@@ -39,15 +37,6 @@ OpenError classify(int err) {
     case EBUSY: case EWOULDBLOCK: return OpenError::Busy;
     default: return OpenError::Other;
     }
-}
-
-std::string groupOf(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    group gr{}, *found = nullptr;
-    char buf[1024];
-    if (getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &found) != 0 || !found) return {};
-    return found->gr_name;
 }
 
 // Raw 8N1 with the speed and flow control of the mode; reads return at once.
@@ -98,9 +87,7 @@ std::u16string describe(const OpenResult& r) {
     case OpenError::BadName: text = "Unbekannte Schnittstelle: " + r.path; break;
     case OpenError::NoDevice: text = "Das Gerät " + r.path + " ist nicht vorhanden."; break;
     case OpenError::Permission:
-        text = "Keine Berechtigung für " + r.path + ".\r\n";
-        text += r.group.empty() ? "Der Benutzer muss Mitglied der Gruppe des Geräts sein (z.B. dialout)."
-                                : "Der Benutzer muss Mitglied der Gruppe \"" + r.group + "\" sein.";
+        text = "Keine Berechtigung für " + r.path + ".\r\n" + describeAdvice(r.access);
         break;
     case OpenError::Busy: text = r.path + " wird von einem anderen Programm benutzt."; break;
     case OpenError::NotSerial: text = r.path + " ist keine serielle Schnittstelle."; break;
@@ -140,19 +127,18 @@ OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
         r.path = portName;
         return r;
     }
-    int fd = ::open(r.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        r.sysError = errno;
-        r.error = classify(errno);
-        if (r.error == OpenError::Permission) r.group = groupOf(r.path);
+    auto refused = [&](OpenError e, int err) {
+        r.error = e;
+        r.sysError = err;
+        if (e == OpenError::Permission) r.access = adviseAccess(accessFacts(r.path));
         return r;
-    }
+    };
+    int fd = ::open(r.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refused(classify(errno), errno);
     auto fail = [&](OpenError e, int err) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
-        r.error = e;
-        r.sysError = err;
-        return r;
+        return refused(e, err);
     };
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) return fail(OpenError::NotSerial, errno);

@@ -18,6 +18,8 @@
 
 #include <termios.h>
 
+#include "platform/serial/DeviceAccess.h"
+
 namespace serial {
 
 // Line modes: 0 is 38400 baud 8N1 with RTS/CTS; 100 is 1200 baud 8N1 with XON/XOFF;
@@ -58,7 +60,7 @@ struct OpenResult {
     OpenError error = OpenError::None;
     int sysError = 0;      // errno of the failed step
     std::string path;      // the device path tried
-    std::string group;     // with Permission: the group that owns the device, if known
+    AccessAdvice access;   // with Permission: what would let the user in
     explicit operator bool() const { return error == OpenError::None; }
 };
 
