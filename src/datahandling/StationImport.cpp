@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LoggerModel.h"
 #include "datahandling/StationDirectory.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Paths.h"
@@ -68,15 +69,24 @@ std::optional<std::vector<ImportLine>> parseImportFile(std::string_view bytes) {
     return out;
 }
 
-bool isVarimet(std::u16string_view typeText) {
-    constexpr std::u16string_view kVarimet = u"varimet";
-    if (typeText.size() != kVarimet.size()) return false;
-    for (std::size_t i = 0; i < typeText.size(); ++i) {
-        char16_t c = typeText[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != kVarimet[i]) return false;
-    }
+namespace {
+
+bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
+}
+
+}  // namespace
+
+bool isVarimet(std::u16string_view typeText) { return equalIgnoringCase(typeText, u"Varimet"); }
+
+std::u16string_view confirmedLoggerType(std::u16string_view typeText) {
+    for (std::u16string_view type : core::kStationLoggerTypes)
+        if (equalIgnoringCase(trimmed(typeText), type)) return type;
+    return {};
 }
 
 sys::LocalText importStationQuestion(const ImportLine& line) { return u"Station " + identity(line) + u" importieren?"; }
@@ -125,7 +135,9 @@ ImportResult importStationFile(const core::AppPaths& paths, const std::filesyste
         core::StationEntry entry = e;
         if (isVarimet(line.typeText)) {
             sys::writeField(entry.loggerType, u"RM-7");
-        } else if (dialogue.askType(line) != ImportAnswer::Yes) {
+        } else if (dialogue.askType(line) == ImportAnswer::Yes) {
+            sys::writeField(entry.loggerType, confirmedLoggerType(line.typeText));
+        } else {
             continue;  // No and Cancel both skip the station only
         }
         directory->push_back(entry);

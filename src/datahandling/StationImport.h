@@ -6,7 +6,8 @@
 // Fields: 0 owner, 1 number, 3 name, 4 logger type of the PC program, 5 phone,
 // 7 login user, 8 password; each is cut to its field. A line without owner or
 // number is skipped. Type "Varimet" (any case) is taken as an RM-7; any other
-// type is imported with an empty logger type once the user confirms it.
+// type is imported once the user confirms it, with that logger type when it
+// names one of ours ("GW-8"), else with an empty one.
 //
 // A station whose owner and number the directory already holds is not appended
 // again (look-ups would only ever find the first): the user is told and the
@@ -41,6 +42,10 @@ std::optional<std::vector<ImportLine>> parseImportFile(std::string_view bytes);
 
 // The logger type text of the PC program that stands for an RM-7.
 bool isVarimet(std::u16string_view typeText);
+// A type the user confirmed: one of the station logger types ("GW-8", any case)
+// is taken as that type, so the station is queried at its line speed; any other
+// text gives an empty logger type.
+std::u16string_view confirmedLoggerType(std::u16string_view typeText);
 
 enum class ImportAnswer { Yes, No, Cancel };
 

@@ -92,6 +92,15 @@ TEST_F(Import, EachStationIsAskedAndItsFieldsTaken) {
     }
 }
 
+TEST_F(Import, ConfirmedTypeThatNamesOneOfOursIsTaken) {
+    EXPECT_TRUE(run("A\t1\tx\tBrunnen\tgw-8\rA\t2\tx\tBach\tGW-9\r",
+                    {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes}));
+    const auto dir = onDisk();
+    ASSERT_EQ(dir.size(), 2u);
+    EXPECT_EQ(sys::readField(dir[0].loggerType), u"GW-8");
+    EXPECT_EQ(sys::readField(dir[1].loggerType), u"");
+}
+
 TEST_F(Import, NoTypeNoAndCancelKeepWhatWasAppended) {
     // 4711 No; 4713 Yes but its type No; 4714 Cancel.
     EXPECT_FALSE(run(kList, {ui::Answer::No, ui::Answer::Yes, ui::Answer::No, ui::Answer::Cancel}));
