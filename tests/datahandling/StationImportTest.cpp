@@ -2,8 +2,6 @@
 // raw data file, with real files in a temporary root and the questions answered
 // on the headless loop.
 
-#include <unistd.h>
-
 #include <fstream>
 
 #include "StationDialogFixture.h"
@@ -257,16 +255,20 @@ TEST_F(Reminder, ImportLogDecidesWhetherTheFileWasImported) {
 }
 
 TEST_F(Reminder, FailedDeletionIsTold) {
-    const auto data = dataFile(5121);
-    // A folder the file cannot be removed from.
-    std::filesystem::permissions(data.parent_path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    // The import log stands where a folder with a file in it is: it cannot be
+    // deleted, not even by root. The data file still goes.
+    ctx.settings.logFileEnabled = 1;
+    const auto data = dataFile(10);
+    std::filesystem::create_directories(logFile());
+    testsupport::writeFile(logFile() / "inhalt.txt", "x");
+    setTime(data, 3600);
+    setTime(logFile(), 60);
     loop.answer(ui::Answer::Yes);
     checkCollectiveFile(ctx, owner);
-    std::filesystem::permissions(data.parent_path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    if (::geteuid() == 0) GTEST_SKIP() << "root deletes anyway";
     ASSERT_EQ(loop.messages().size(), 2u);
-    EXPECT_EQ(loop.messages()[1].box.text.substr(0, 49), u"Das File My Documents\\Solvadin\\Solvadin.rdt kann ");
-    EXPECT_TRUE(std::filesystem::exists(data));
+    EXPECT_EQ(loop.messages()[1].box.text.rfind(
+                  u"Das File My Documents\\Solvadin\\- Import Logbuch.TXT kann nicht gel\u00F6scht werden: ", 0),
+              0u);
+    EXPECT_TRUE(std::filesystem::exists(logFile()));
+    EXPECT_FALSE(std::filesystem::exists(data));
 }

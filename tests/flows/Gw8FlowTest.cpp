@@ -47,7 +47,7 @@ protected:
         });
     }
     // Moves the virtual clock on while the link's posts come in, until `done`.
-    bool runUntil(query::StationDataDialog&, const std::function<bool()>& done, int steps = 300) {
+    bool runUntil(const std::function<bool()>& done, int steps = 300) {
         for (int i = 0; i < steps && !done(); ++i) {
             advance(100);
             loop.waitForPost(20ms);
@@ -56,7 +56,7 @@ protected:
         return done();
     }
     void settle(query::StationDataDialog& dlg) {
-        runUntil(dlg, [&] { return !dlg.session().running(); });
+        runUntil([&] { return !dlg.session().running(); });
     }
     std::vector<std::u16string> answerLines(const std::string& request) {
         std::vector<std::u16string> out;
@@ -182,7 +182,7 @@ TEST_F(Gw8Flow, PeriodicStreamFillsThePanelAndKeepsTheLastTenLinesInView) {
 
     answerInterval(u"2");
     dlg.user().click(1078);
-    ASSERT_TRUE(runUntil(dlg, [&] { return dlg.itemCount(kList) >= 11; }));
+    ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 11; }));
     // The logger holds back from here: everything it sent is handled.
     simulator->holdOutput(0);
     const std::uint64_t sent = simulator->bytesSent();
@@ -260,7 +260,7 @@ TEST_F(Gw8Flow, CancelledIntervalStillStartsTheStreamAtOneSecond) {
     dlg.user().choose(kCombo, 3);
     answerInterval(std::nullopt);
     dlg.user().click(1078);
-    ASSERT_TRUE(runUntil(dlg, [&] { return dlg.itemCount(kList) >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 2; }));
     EXPECT_TRUE(simulator->waitForRequest("Send/PM/1", 1s));
     loop.answerFile(std::nullopt);  // not saved
     dlg.user().click(101);
@@ -276,7 +276,7 @@ TEST_F(Gw8Flow, StreamThatStopsEndsLikeASilentLogger) {
     dlg.user().choose(kCombo, 3);
     answerInterval(u"20");
     dlg.user().click(1078);
-    ASSERT_TRUE(runUntil(dlg, [&] { return dlg.itemCount(kList) >= 1; }, 50));
+    ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 1; }, 250));  // at most 25 s of the 60
     // The logger stops sending: everything it sent has come in.
     simulator->holdOutput(0);
     const std::uint64_t sent = simulator->bytesSent();
