@@ -27,9 +27,10 @@ protected:
         addStation(s);
         ctx.currentStation = s;
     }
-    void startSim(std::chrono::milliseconds second = 20ms) {
+    void startSim(std::chrono::milliseconds second = 20ms, unsigned channels = 0) {
         sim::SimOptions o;
         o.logger.model = params::Model::GW8;
+        o.logger.channels = channels;
         o.logger.clock = &clock;
         o.second = second;
         simulator = std::make_unique<sim::Simulator>(o);
@@ -254,7 +255,7 @@ TEST_F(Gw8Flow, PeriodicStreamFillsThePanelAndKeepsTheLastTenLinesInView) {
 }
 
 TEST_F(Gw8Flow, CancelledIntervalStillStartsTheStreamAtOneSecond) {
-    startSim();
+    startSim(20ms, 2);  // a logger of two channels: lines of 8 fields
     query::StationDataDialog dlg(ctx, link, clock);
     loop.open(dlg);
     dlg.user().choose(kCombo, 3);
@@ -262,6 +263,9 @@ TEST_F(Gw8Flow, CancelledIntervalStillStartsTheStreamAtOneSecond) {
     dlg.user().click(1078);
     ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 2; }));
     EXPECT_TRUE(simulator->waitForRequest("Send/PM/1", 1s));
+    ASSERT_EQ(query::splitPeriodicLine(dlg.itemText(kList, 0)).size(), 8u);
+    EXPECT_EQ(groupsShown(dlg), (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(dlg.text(1041), u"Temperatur");
     loop.answerFile(std::nullopt);  // not saved
     dlg.user().click(101);
     ASSERT_EQ(loop.files().size(), 1u);
