@@ -424,6 +424,7 @@ void QuerySession::gw8Query() {
         // The interval (dialog 163 in interval mode); cancelled, the logger is asked for 1 s.
         requestedMark = 1;
         host_.askStartTime();
+        if (phase_ != Phase::Query) return;  // the line went while the interval was asked
         link_.echoLines = 1;
         const bool written = createAnswerFile(stored);
         if (written) periodicFile_ = ctx_.paths.resolve(stored);

@@ -316,3 +316,24 @@ TEST_F(Gw8Flow, StoredLineOfEightFieldsShowsTwoGroups) {
     EXPECT_EQ(dlg.text(1034), u"8.4 \u00B0C");
     dlg.user().click(101);
 }
+
+TEST_F(Gw8Flow, LineLostWhileTheIntervalIsAskedStartsNoStream) {
+    startSim();
+    query::StationDataDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().choose(kCombo, 3);
+    loop.onModal(163, [&](ui::Dialog& d) {
+        simulator->pullLine();
+        until([&] { return !dlg.session().running(); });
+        d.user().click(1);
+    });
+    dlg.user().click(1078);
+    ASSERT_TRUE(runUntil([&] { return dlg.session().outcome() != Outcome::None; }));
+    EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
+    EXPECT_FALSE(dlg.session().running());
+    EXPECT_FALSE(dlg.session().streaming());
+    EXPECT_FALSE(root.exists("SVData/PeriData/0815-4711.svp"));
+    EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Kein Empfang!"});
+    dlg.user().click(101);
+    EXPECT_TRUE(loop.files().empty());
+}
