@@ -1,8 +1,10 @@
 #include "app/Commands.h"
 
+#include "datahandling/CollectiveFileReminder.h"
 #include "datahandling/ExportFileCommand.h"
 #include "datahandling/GraphDialog.h"
 #include "datahandling/StationEditorDialog.h"
+#include "datahandling/StationImport.h"
 #include "datahandling/StationSelectDialog.h"
 #include "link/CommLink.h"
 #include "query/QuickQueryDialog.h"
@@ -67,6 +69,8 @@ void installFeatureCommands(CommandTable& table) {
     table.add(cmd::Export, [](CommandEnv& env) { datahandling::exportDataFile(env.ctx, env.window); });
     // Converts the older station directory first.
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
+    table.add(cmd::Import, [](CommandEnv& env) { datahandling::importStations(env.ctx, env.window); });
+    table.setFileReminder([](CommandEnv& env) { datahandling::checkCollectiveFile(env.ctx, env.window); });
 }
 
 }  // namespace app

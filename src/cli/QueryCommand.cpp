@@ -1,4 +1,5 @@
 // stavrix-cli query --station OWNER/NUMBER [--port P] [--kind N] [--from TIME]
+// stavrix-cli query --station OWNER/NUMBER --request info|stat|periodic [--interval S] [--duration S]
 //
 // The station data dialog's session without windows: by cable or by the
 // station's modem, login, identification, the momentary values into the
@@ -8,12 +9,17 @@
 // export, logoff; the new download mark goes into the station directory. Each
 // status text is printed as it appears, the byte count of a download as it
 // grows, each message on stderr; the exit code tells how it ended.
+//
+// With --request a GW-8 request instead: information, statistics or the
+// periodic stream (every --interval seconds, 5 if not given; it stops after
+// --duration seconds with a logoff), into its file, each answer line printed.
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "cli/Command.h"
@@ -23,6 +29,7 @@
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
 #include "platform/sys/Paths.h"
+#include "query/Gw8Queries.h"
 #include "query/MinuteMark.h"
 #include "query/QuerySession.h"
 #include "query/StartTimeDialog.h"
@@ -42,7 +49,11 @@ const char* const kUsage =
     "                                3 Schnittstelle nicht zu öffnen, 4 kein Modem, 5 keine Verbindung\n"
     "                                (besetzt, kein Träger, keine Leitung, Wählzeit um), 6 keine\n"
     "                                Verbindung zum Logger, 7 falsche Station, 8 falsches Passwort,\n"
-    "                                9 Verbindung abgebrochen, 10 Daten nicht gespeichert";
+    "                                9 Verbindung abgebrochen, 10 Daten nicht gespeichert\n"
+    "  query --station DATENHERR/NUMMER --request info|stat|periodic [--interval S] [--duration S]\n"
+    "                                GW-8: Info, Statistik oder periodische Werte (alle S Sekunden,\n"
+    "                                ohne --interval 5) in ihre Datei holen und ausgeben; der periodische\n"
+    "                                Strom endet nach --duration Sekunden mit logoff";
 
 enum Exit {
     kOk = 0,
@@ -99,8 +110,13 @@ public:
         endProgress();
         std::cout << sys::toUtf8(text) << std::endl;
     }
-    // Kind 8: the start time given by --from, taken as the dialog takes it.
+    // Kind 8: the start time given by --from, taken as the dialog takes it; the
+    // periodic request: the interval of --interval.
     bool askStartTime() override {
+        if (session.requestedMark == 1 && session.queryState == query::kQueryPeriodic) {
+            session.requestedMark = interval;
+            return true;
+        }
         const sys::SystemTime now = sys::systemClock().localTime();
         const bool intervalMode =
             query::startTimePrompt(session.requestedMark, {now.year, now.month, now.day, now.hour, now.minute},
@@ -116,11 +132,18 @@ public:
     query::QuerySession session;
     Outcome outcome = Outcome::None;
     std::u16string from;  // --from
+    std::uint32_t interval = 5;  // --interval
+    bool printLines = false;     // --request: each answer line on stdout
 
 private:
     core::AppContext& ctx_;
-    void changed(int id, ui::Change what, int) override {
+    void changed(int id, ui::Change what, int index) override {
         static constexpr std::u16string_view kProgress = u"Daten \u00FCbertragen: ";
+        if (id == comm::kAnswerList && what == ui::Change::ItemAdded && printLines && index >= 0) {
+            endProgress();
+            std::cout << sys::toUtf8(itemText(comm::kAnswerList, index)) << std::endl;
+            return;
+        }
         if (id != comm::kLineDisplay || what != ui::Change::Text) return;
         const sys::LocalText shown = text(comm::kLineDisplay);
         if (shown.rfind(kProgress, 0) != 0) return;
@@ -140,19 +163,64 @@ private:
     bool progressOpen_ = false;
 };
 
+// --request and what goes with it.
+struct GwRequest {
+    bool ok = true;
+    std::uint32_t queryState = query::kQueryMomentary;
+    std::uint32_t interval = 5;
+    std::optional<std::uint32_t> duration;
+};
+
+std::optional<std::uint32_t> seconds(const std::string& text, std::uint32_t most) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const auto v = static_cast<std::uint32_t>(std::stoul(text));
+    if (v < 1 || v > most) return std::nullopt;
+    return v;
+}
+
+GwRequest gwRequest(const std::string& request, const std::string& interval, const std::string& duration,
+                    bool downloadOptions) {
+    GwRequest r;
+    if (request.empty()) {
+        r.ok = interval.empty() && duration.empty();
+        return r;
+    }
+    if (request == "info") r.queryState = query::kQueryInfo;
+    else if (request == "stat") r.queryState = query::kQueryStatistics;
+    else if (request == "periodic") r.queryState = query::kQueryPeriodic;
+    else r.ok = false;
+    const bool periodic = r.queryState == query::kQueryPeriodic;
+    if (downloadOptions || (!periodic && (!interval.empty() || !duration.empty()))) r.ok = false;
+    if (!interval.empty()) {
+        const auto v = seconds(interval, query::kMaxIntervalSeconds);
+        if (v) r.interval = *v;
+        else r.ok = false;
+    }
+    if (!duration.empty()) {
+        r.duration = seconds(duration, 999999);
+        if (!r.duration) r.ok = false;
+    }
+    return r;
+}
+
 int run(cli::Context& cctx) {
-    std::string station, port, kind, from;
+    std::string station, port, kind, from, request, interval, duration;
     for (std::size_t i = 0; i < cctx.args.size(); ++i) {
         const std::string& a = cctx.args[i];
         if (a == "--station" && i + 1 < cctx.args.size()) station = cctx.args[++i];
         else if (a == "--port" && i + 1 < cctx.args.size()) port = cctx.args[++i];
         else if (a == "--kind" && i + 1 < cctx.args.size()) kind = cctx.args[++i];
         else if (a == "--from" && i + 1 < cctx.args.size()) from = cctx.args[++i];
+        else if (a == "--request" && i + 1 < cctx.args.size()) request = cctx.args[++i];
+        else if (a == "--interval" && i + 1 < cctx.args.size()) interval = cctx.args[++i];
+        else if (a == "--duration" && i + 1 < cctx.args.size()) duration = cctx.args[++i];
         else station.clear(), i = cctx.args.size();
     }
     const std::size_t slash = station.find('/');
     const bool kindOk = kind.empty() || (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '8');
-    if (station.empty() || slash == std::string::npos || slash == 0 || slash + 1 == station.size() || !kindOk) {
+    const GwRequest gw = gwRequest(request, interval, duration, !kind.empty() || !from.empty());
+    if (station.empty() || slash == std::string::npos || slash == 0 || slash + 1 == station.size() || !kindOk ||
+        !gw.ok) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return kUsageError;
     }
@@ -162,6 +230,7 @@ int run(cli::Context& cctx) {
     core::loadSettings(ctx.paths, ctx.settings);
     if (!port.empty()) ctx.runPort = sys::fromUtf8(port);
     if (!kind.empty()) ctx.settings.queryKind = static_cast<std::uint32_t>(kind[0] - '0');  // not saved
+    if (gw.queryState != query::kQueryMomentary) ctx.settings.queryKind = 0;  // no download behind it
     if (!from.empty() && ctx.settings.queryKind != 8) {
         std::cerr << "--from gilt nur für Abfrageart 8 (--kind 8).\n";
         return kUsageError;
@@ -203,6 +272,9 @@ int run(cli::Context& cctx) {
     comm::CommLink link(loop);
     ConsoleHost host(ctx, link);
     host.from = sys::fromUtf8(from);
+    host.session.queryState = gw.queryState;
+    host.interval = gw.interval;
+    host.printLines = gw.queryState != query::kQueryMomentary;
     loop.open(host);
     link.setMainWindow(host.window());
 
@@ -213,8 +285,19 @@ int run(cli::Context& cctx) {
     }
     host.session.start();
     // Every step of a session ends by a timer of its own; the limit only guards.
-    loop.runUntil([&] { return host.outcome != Outcome::None && !host.session.running(); }, std::chrono::hours(12));
+    // The periodic stream runs for --duration from its request on.
+    auto sessionEnded = [&] { return host.outcome != Outcome::None && !host.session.running(); };
+    bool ended = loop.runUntil([&] { return sessionEnded() || (gw.duration && host.session.streaming()); },
+                               std::chrono::hours(12));
+    if (!sessionEnded() && gw.duration)
+        ended = loop.runUntil(sessionEnded, std::chrono::seconds(*gw.duration));
     loop.pump();
+    if (!ended && gw.duration && host.session.running()) {
+        host.session.close();  // the stream's logoff
+        loop.pump();           // the lines that came before it
+        host.statusShown(u"logoff");
+        return kOk;
+    }
     link.closePort();
 
     if (host.outcome == Outcome::Done && std::memcmp(&before, &ctx.currentStation, sizeof before) != 0) {

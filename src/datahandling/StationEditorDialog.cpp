@@ -14,21 +14,6 @@ constexpr int kChange = 1003;
 constexpr int kDelete = 1004;
 constexpr int kNew = 1005;
 
-// "%s" in a message text replaced by the texts in order.
-sys::LocalText fillIn(std::u16string_view format, std::initializer_list<std::u16string_view> texts) {
-    sys::LocalText out;
-    auto next = texts.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
-            if (next != texts.end()) out += *next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 StationEditorDialog::StationEditorDialog(core::AppContext& ctx) : StationListDialog(155, ctx) {}
@@ -105,7 +90,7 @@ void StationEditorDialog::remove() {
         return;
     }
     const core::StationEntry& e = list_[*line].entry;
-    sys::LocalText question = fillIn(res::string(40024), {sys::readField(e.owner), sys::readField(e.number),
+    sys::LocalText question = res::fillIn(res::string(40024), {sys::readField(e.owner), sys::readField(e.number),
                                                           sys::readField(e.name)});
     if (message(question, u"Frage", ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
     auto next = removeStationItem(list_, *line);

@@ -58,6 +58,8 @@ struct StartTime {
 // or the end; missing numbers keep 1.1.2002 00:00. Texts of 5 characters or fewer
 // give 1 January 00:00 (mark 0).
 StartTime parseStartTime(std::u16string_view text);
+// Longest interval of the periodic query the dialog takes, in seconds.
+inline constexpr std::uint32_t kMaxIntervalSeconds = 86400;
 // Interval mode: the number typed (up to 79 characters read); 0 if none.
 std::uint32_t parseInterval(std::u16string_view text);
 

@@ -9,6 +9,7 @@
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Paths.h"
 #include "query/DownloadFiles.h"
+#include "query/Gw8Queries.h"
 #include "query/MinuteMark.h"
 
 namespace query {
@@ -85,7 +86,11 @@ void QuerySession::stopTimers() {
 
 void QuerySession::armSilence() {
     bytesSeen_ = link_.bytesArrived();
-    host_.dialog().setTimer(kSilenceTimer, kSilenceMs);
+    host_.dialog().setTimer(kSilenceTimer, static_cast<int>(silenceMs()));
+}
+
+std::int64_t QuerySession::silenceMs() const {
+    return phase_ == Phase::Periodic ? periodicSilenceMs(requestedMark) : kSilenceMs;
 }
 
 // ---- Opening, start, closing ----------------------------------------------------------
@@ -104,6 +109,8 @@ void QuerySession::start() {
     dataFileName_.clear();
     partialKept_.clear();
     noNewData_ = false;
+    periodicFile_.clear();
+    periodicDataPresent = false;
     if (kind_ == SessionKind::Quick) {
         sys::writeField(ctx_.currentStation.owner, u"");
         sys::writeField(ctx_.currentStation.number, u"");
@@ -145,7 +152,7 @@ void QuerySession::start() {
 void QuerySession::close() {
     const std::uint32_t s = state();
     const bool talking = s == LoginSent || s == Answer || s == RawData || phase_ == Phase::Query ||
-                         phase_ == Phase::Storing || phase_ == Phase::Download;
+                         phase_ == Phase::Storing || phase_ == Phase::Download || phase_ == Phase::Periodic;
     stopTimers();
     setState(Idle);
     phase_ = Phase::Idle;
@@ -153,6 +160,8 @@ void QuerySession::close() {
     if (kind_ == SessionKind::Quick) link_.autoStart = 0;
     // A logger still in a conversation is logged off; a modem is hung up by closing.
     if (link_.isOpen() && (kind_ == SessionKind::StationData || talking)) link_.sendText("logoff\r");
+    // The stream has stopped and its file is complete: it can be saved elsewhere.
+    if (periodicDataPresent && !periodicFile_.empty()) host_.savePeriodic(std::exchange(periodicFile_, {}));
     link_.closePort();
 }
 
@@ -166,6 +175,12 @@ bool QuerySession::notify(int code, const ui::Payload& payload) {
         case LINK_END: onEnd(payload); return true;
         case LINK_DONE: onDone(); return true;
         case LINK_BAD_PASSWORD: onBadPassword(); return true;
+        case LINK_LINE:
+            if (phase_ == Phase::Periodic) {
+                periodicDataPresent = true;
+                host_.periodicLine(payload.text);
+            }
+            return true;
         default: return false;
     }
 }
@@ -181,7 +196,8 @@ bool QuerySession::timer(int id) {
         case LINK_MODEM_OK: onModemTimer(); return true;
         case LINK_LOGIN_TIMEOUT: onLoginTimeout(); return true;
         case kSilenceTimer:
-            if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download) {
+            if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download &&
+                phase_ != Phase::Periodic) {
                 w.killTimer(kSilenceTimer);
             } else if (link_.bytesArrived() != bytesSeen_) {
                 bytesSeen_ = link_.bytesArrived();
@@ -373,24 +389,32 @@ void QuerySession::runQuery() {
     else gw8Query();
 }
 
-void QuerySession::momentaryQuery() {
-    host_.dialog().clearItems(kAnswerList);
-    const sys::LocalText stored = field(ctx_.currentStation.momentaryPath);
+bool QuerySession::createAnswerFile(const sys::LocalText& stored) {
     const std::filesystem::path path = ctx_.paths.resolve(stored);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const bool written = link_.createDataFile(path.string());
-    if (written) dataFileName_ = stored;
+    if (!link_.createDataFile(path.string())) {
+        unwritable_ = stored;
+        return false;
+    }
+    dataFileName_ = stored;
+    return true;
+}
+
+void QuerySession::requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored) {
+    // The answer is still listed; the user learns it is not kept.
+    if (written) status(text);
+    else status(sys::LocalText(text) + u": Datei " + stored + u" kann nicht geschrieben werden!");
+    host_.showLastQuery(u"Jetzt!");
+}
+
+void QuerySession::momentaryQuery() {
+    host_.dialog().clearItems(kAnswerList);
+    const sys::LocalText stored = field(ctx_.currentStation.momentaryPath);
+    const bool written = createAnswerFile(stored);
     armSilence();
     send(u"Send\r");
-    if (written) {
-        status(u"Momentanwert-abfrage");
-    } else {
-        // The values are still listed; the user learns they are not kept.
-        unwritable_ = stored;
-        status(u"Momentanwert-abfrage: Datei " + stored + u" kann nicht geschrieben werden!");
-    }
-    host_.showLastQuery(u"Jetzt!");
+    requestStatus(u"Momentanwert-abfrage", written, stored);
 }
 
 void QuerySession::sendPendingLine() {
@@ -401,7 +425,31 @@ void QuerySession::sendPendingLine() {
 }
 
 void QuerySession::gw8Query() {
-    endSession(false);
+    const sys::LocalText stored = gw8StoredPath(ctx_.currentStation, queryState);
+    if (queryState == kQueryPeriodic) {
+        // The interval (dialog 163 in interval mode); cancelled, the logger is asked for 1 s.
+        requestedMark = 1;
+        host_.askStartTime();
+        if (phase_ != Phase::Query) return;  // the line went while the interval was asked
+        link_.echoLines = 1;
+        const bool written = createAnswerFile(stored);
+        if (written) periodicFile_ = ctx_.paths.resolve(stored);
+        phase_ = Phase::Periodic;
+        armSilence();
+        send(u"Send/PM/" + number(requestedMark) + u"\r");
+        requestStatus(u"Periodische Abfrage", written, stored);
+        return;
+    }
+    const bool written = createAnswerFile(stored);
+    armSilence();
+    if (queryState == kQueryInfo) {
+        send(u"Send/Info\r");
+        requestStatus(u"Info-abfrage", written, stored);
+        send(u"logoff\r");
+    } else {
+        send(u"Send/Stat/K\r");
+        requestStatus(u"Statistik-abfrage", written, stored);
+    }
 }
 
 bool QuerySession::startDownload(const ui::Payload& payload) {
@@ -526,6 +574,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
             return;
         case Phase::Query:
         case Phase::Storing:
+        case Phase::Periodic:
             if (payload.number == 0 && state() == Answer && startDownload(payload)) return;
             endSession(payload.number != 0);
             return;

@@ -70,6 +70,11 @@ public:
     virtual void showLastQuery(std::u16string_view text) { (void)text; }
     // Dialog 163 for query kind 8 ("Zeitpunkt fragen"); false: cancelled.
     virtual bool askStartTime() { return true; }
+    // ---- GW-8 periodic stream (station data dialog) -------------------------
+    // A periodic value line arrived (converted from the logger's set).
+    virtual void periodicLine(std::u16string_view line) { (void)line; }
+    // The dialog closes after periodic lines came: offer to save `file` elsewhere.
+    virtual void savePeriodic(const std::filesystem::path& file) { (void)file; }
 
     // ---- Quick query steps ------------------------------------------------
     virtual void beforeStart() {}    // station list away, answer list shown
@@ -101,6 +106,7 @@ public:
     // ---- State ------------------------------------------------------------------
     SessionKind kind() const { return kind_; }
     bool running() const;  // a conversation is under way
+    bool streaming() const { return phase_ == Phase::Periodic; }  // the periodic stream runs
     Outcome outcome() const { return outcome_; }
     // The file of the last query that could not be written (empty: none).
     const sys::LocalText& unwritableFile() const { return unwritable_; }
@@ -114,6 +120,8 @@ public:
     bool pendingFlag = false;
     // Start mark of a download or interval of the periodic query (dialog 163).
     std::uint32_t requestedMark = 0;
+    // A periodic line arrived in the last session of this dialog.
+    bool periodicDataPresent = false;
     std::uint32_t markYear = 0;
     // Logger minute mark of "now" at the start of the last download (0: none yet).
     std::uint32_t nowMark = 0;
@@ -124,7 +132,7 @@ public:
     void status(std::u16string_view text);
 
 private:
-    enum class Phase { Idle, ModemInit, Dialling, Login, Query, Storing, Download };
+    enum class Phase { Idle, ModemInit, Dialling, Login, Query, Storing, Download, Periodic };
 
     bool direct() const;
     std::uint32_t lineMode() const;
@@ -149,9 +157,14 @@ private:
     void runQuery();
     void momentaryQuery();
     void sendPendingLine();
-    // GW-8 requests of combo 1039 (info, statistics, periodic): their requests and
-    // files come here; until then such a session logs off at once.
+    // GW-8 requests of combo 1039 (info, statistics, periodic), each into its own
+    // file; the periodic stream runs until the dialog closes or the logger stops.
     void gw8Query();
+    // Creates the answer file (stored form) as the link's data file; false (and
+    // the file named as unwritable) when it cannot be created.
+    bool createAnswerFile(const sys::LocalText& stored);
+    // Status text of a request whose file could not be created.
+    void requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored);
     // A data download after the momentary values (query kind 1..8, query state 0):
     // returns true when one was started and the session goes on.
     bool startDownload(const ui::Payload& payload);
@@ -174,6 +187,9 @@ private:
     void setState(std::uint32_t state) { link_.linkState = state; }
     std::uint32_t state() const { return link_.linkState.load(); }
     void armSilence();
+    // How long the logger may stay quiet: kSilenceMs, or a few intervals of the
+    // periodic stream.
+    std::int64_t silenceMs() const;
 
     SessionKind kind_;
     core::AppContext& ctx_;
@@ -192,6 +208,7 @@ private:
     sys::LocalText partialKept_;         // as stored: the bytes of a download cut short (empty: none)
     bool noNewData_ = false;             // the last download brought no data block
     sys::LocalText dataFileName_;    // as stored: the file the link writes for this session (empty: none)
+    std::filesystem::path periodicFile_;  // the periodic stream's file (empty: none written)
 };
 
 }  // namespace query

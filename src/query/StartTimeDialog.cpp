@@ -29,7 +29,8 @@ void StartTimeDialog::onCommand(int id, ui::Notify notify) {
     }
     if (id != 1) return;
     if (!takeStartTime(text(kText), intervalMode_, requestedMark_, markYear_, station_)) {
-        message(u"Bitte ein g\u00FCltiges Datum eingeben, z.B. 5.3.2008 14:30!");
+        message(intervalMode_ ? sys::LocalText(kIntervalRefused)
+                              : sys::LocalText(u"Bitte ein g\u00FCltiges Datum eingeben, z.B. 5.3.2008 14:30!"));
         setFocus(kText);
         return;
     }
@@ -39,7 +40,15 @@ void StartTimeDialog::onCommand(int id, ui::Notify notify) {
 bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
                    std::uint32_t& markYear, core::StationEntry& station) {
     if (intervalMode) {
-        requestedMark = parseInterval(typed);
+        // Digits only: a typed text that is no number must not ask the logger for 0 s.
+        std::size_t digits = 0;
+        for (char16_t c : typed) {
+            if (c >= u'0' && c <= u'9') ++digits;
+            else if (c != u' ') return false;
+        }
+        const std::uint32_t seconds = parseInterval(typed);
+        if (digits == 0 || seconds < 1 || seconds > kMaxIntervalSeconds) return false;
+        requestedMark = seconds;
         return true;
     }
     const StartTime t = parseStartTime(typed);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/StationEntry.h"
+#include "query/MinuteMark.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -16,7 +17,10 @@ namespace query {
 // What OK takes from the typed text: in interval mode the interval in seconds
 // into requestedMark; else the date's minute mark and year (and a text of more
 // than five characters as the station's lastDownloadText). False, changing
-// nothing, for a date that does not exist.
+// nothing, for a date that does not exist or an interval that is no number of
+// 1 to kMaxIntervalSeconds.
+inline constexpr std::u16string_view kIntervalRefused =
+    u"Bitte ein Datenintervall von 1 bis 86400 Sekunden eingeben!";
 bool takeStartTime(std::u16string_view typed, bool intervalMode, std::uint32_t& requestedMark,
                    std::uint32_t& markYear, core::StationEntry& station);
 

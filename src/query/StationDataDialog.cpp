@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "datahandling/StatisticsDialog.h"
+#include "platform/sys/Paths.h"
 #include "platform/ui/Preview.h"
+#include "query/MinuteMark.h"
 #include "query/MomentaryValues.h"
 #include "query/StartTimeDialog.h"
+#include "resources/Resources.h"
 
 namespace query {
 
@@ -44,6 +48,91 @@ void StationDataDialog::showMomentaryFile() {
     if (lines->size() >= 2) sys::writeField(ctx_.currentStation.lastDownloadText, (*lines)[1]);
 }
 
+void StationDataDialog::showAnswerFile(std::uint32_t queryState) {
+    auto lines = readMomentaryFile(ctx_.paths.resolve(gw8StoredPath(ctx_.currentStation, queryState)));
+    if (!lines) return;  // none stored yet: the list stays empty
+    for (const auto& line : *lines) addItem(comm::kAnswerList, line);
+}
+
+void StationDataDialog::queryKindChosen() {
+    clearItems(comm::kAnswerList);
+    session_.queryState = static_cast<std::uint32_t>(std::max(0, selection(kQueryKind)));
+    panelView_ = false;
+    showListView();
+    switch (session_.queryState) {
+        case kQueryMomentary: showMomentaryFile(); break;
+        case kQueryInfo: showAnswerFile(kQueryInfo); break;
+        case kQueryStatistics: {
+            datahandling::StatisticsDialog stats(ctx_.currentStation,
+                                                 ctx_.paths.resolve(gw8StoredPath(ctx_.currentStation, kQueryStatistics)));
+            runModal(stats);
+            break;
+        }
+        case kQueryPeriodic: {
+            showAnswerFile(kQueryPeriodic);
+            // The panel starts with the last values kept.
+            const int n = itemCount(comm::kAnswerList);
+            if (n > 0) showInPanel(itemText(comm::kAnswerList, n - 1));
+            showPanelView();
+            break;
+        }
+        default: break;
+    }
+}
+
+void StationDataDialog::showListView() {
+    show(comm::kAnswerList);
+    for (int g = 0; g < kPanelGroups; ++g) {
+        hide(kPanelName + g);
+        hide(kPanelValue + g);
+    }
+    show(kListSwitch, session_.queryState == kQueryPeriodic);
+}
+
+void StationDataDialog::showPanelView() {
+    hide(comm::kAnswerList);
+    for (int g = 0; g < kPanelGroups; ++g) {
+        show(kPanelName + g, g < panelGroupsShown_);
+        show(kPanelValue + g, g < panelGroupsShown_);
+    }
+    show(kListSwitch);
+}
+
+void StationDataDialog::showInPanel(std::u16string_view line) {
+    const auto groups = panelGroups(line);
+    panelGroupsShown_ = 0;
+    for (int g = 0; g < kPanelGroups; ++g) {
+        const PanelGroup& p = groups[static_cast<std::size_t>(g)];
+        setText(kPanelName + g, p.name);
+        setText(kPanelValue + g, p.value);
+        if (p.shown) panelGroupsShown_ = g + 1;
+    }
+    if (session_.queryState == kQueryPeriodic && !panelView_) showPanelView();
+}
+
+void StationDataDialog::periodicLine(std::u16string_view line) {
+    const int n = itemCount(comm::kAnswerList);
+    if (n > kPeriodicLinesShown) setTopIndex(comm::kAnswerList, n - kPeriodicLinesShown);
+    showInPanel(line);
+}
+
+void StationDataDialog::savePeriodic(const std::filesystem::path& file) {
+    const sys::SystemTime t = clock_.localTime();
+    ui::FileRequest r;
+    r.save = true;
+    r.title = u"File speichern";
+    r.filters = {{u"TEXT Files (*.svp)", u"*.svp"}, {u"All Files (*.*)", u"*.*"}};
+    r.defaultExt = u"svp";
+    r.initialFolder = sys::fromFsPath(file.parent_path());
+    r.initialName = periodicSaveName(ctx_.currentStation, static_cast<std::uint32_t>(minuteOfYear(
+                                                              {t.year, t.month, t.day, t.hour, t.minute})));
+    r.maxLength = 255;
+    const auto chosen = saveFile(std::move(r));
+    if (!chosen) return;
+    std::string error;
+    if (!savePeriodicCopy(file, sys::toFsPath(*chosen), &error)) message(res::string(40019) + u"\r" + sys::fromUtf8(error));
+}
+
 void StationDataDialog::onCommand(int id, ui::Notify notify) {
     switch (id) {
         case kStart:
@@ -53,16 +142,29 @@ void StationDataDialog::onCommand(int id, ui::Notify notify) {
             break;
         case kQueryKind:
             if (notify != ui::Notify::SelChange) return;
-            clearItems(comm::kAnswerList);
-            session_.queryState = static_cast<std::uint32_t>(std::max(0, selection(kQueryKind)));
-            // The stored answers of the GW-8 requests are shown by their own views.
-            if (session_.queryState == 0) showMomentaryFile();
+            // The running query keeps its kind and its view.
+            if (session_.running()) select(kQueryKind, static_cast<int>(session_.queryState));
+            else queryKindChosen();
             break;
-        case comm::kAnswerList:
-            if (notify != ui::Notify::SelChange || session_.running() || !openGraph_) return;
-            if (auto ch = channelOfLine(itemText(comm::kAnswerList, selection(comm::kAnswerList))))
-                openGraph_(ctx_, *this, *ch);
+        case kListSwitch:
+            if (notify != ui::Notify::Clicked) return;
+            panelView_ = !panelView_;
+            if (panelView_) showListView();
+            else showPanelView();
             break;
+        case comm::kAnswerList: {
+            if (notify != ui::Notify::SelChange || session_.running()) return;
+            const sys::LocalText line = itemText(comm::kAnswerList, selection(comm::kAnswerList));
+            if (auto ch = channelOfLine(line)) {
+                if (openGraph_) openGraph_(ctx_, *this, *ch);
+            } else if (session_.queryState == kQueryPeriodic) {
+                panelView_ = false;
+                showInPanel(line);
+                showPanelView();
+                setText(comm::kLineDisplay, line);
+            }
+            break;
+        }
         case kGraph:
             if (notify == ui::Notify::Clicked && !session_.running() && openGraph_) openGraph_(ctx_, *this, 0);
             break;
@@ -91,20 +193,49 @@ const char16_t* const kSampleMomentaryValues[6] = {
 
 namespace {
 
+// The station and the query kind chosen, as after a query.
+void previewHead(ui::Dialog& d, std::u16string_view title, std::uint32_t queryState) {
+    d.setText(StationDataDialog::kTitle, title);
+    d.setText(StationDataDialog::kLastQuery, u"Jetzt!");
+    for (auto kind : kQueryKinds) d.addItem(StationDataDialog::kQueryKind, kind);
+    d.select(StationDataDialog::kQueryKind, static_cast<int>(queryState));
+}
+
 class StationDataPreview : public ui::Dialog {
 public:
     StationDataPreview() : Dialog(108) {}
     void onInit() override {
-        setText(StationDataDialog::kTitle, u"0815 4711 Musterbach");
-        setText(StationDataDialog::kLastQuery, u"Jetzt!");
-        for (auto kind : kQueryKinds) addItem(StationDataDialog::kQueryKind, kind);
-        select(StationDataDialog::kQueryKind, 0);
+        previewHead(*this, u"0815 4711 Musterbach", kQueryMomentary);
         for (auto line : kSampleMomentaryValues) addItem(comm::kAnswerList, line);
         setText(comm::kLineDisplay, u"Fertig!!");
     }
 };
 
 const ui::Preview kPreview{108, [] { return std::make_unique<StationDataPreview>(); }};
+
+// `stavrix --render 1108`: the same dialog during a periodic query, in the value
+// panel view with all six groups.
+class PeriodicPreview : public ui::Dialog {
+public:
+    PeriodicPreview() : Dialog(108) {}
+    void onInit() override {
+        previewHead(*this, u"0815 4711 Grundwasser Nord", kQueryPeriodic);
+        const std::u16string_view line = u"PM\t10:15:05\t1\tx\t12.34\t3\tx\t9.5\t6\tx\t452\t5\tx\t7.21\t4\tx\t9.87\t23\tx\t12.6";
+        addItem(comm::kAnswerList, line);
+        hide(comm::kAnswerList);
+        const auto groups = panelGroups(line);
+        for (int g = 0; g < kPanelGroups; ++g) {
+            setText(StationDataDialog::kPanelName + g, groups[static_cast<std::size_t>(g)].name);
+            setText(StationDataDialog::kPanelValue + g, groups[static_cast<std::size_t>(g)].value);
+            show(StationDataDialog::kPanelName + g, groups[static_cast<std::size_t>(g)].shown);
+            show(StationDataDialog::kPanelValue + g, groups[static_cast<std::size_t>(g)].shown);
+        }
+        show(StationDataDialog::kListSwitch);
+        setText(comm::kLineDisplay, line);
+    }
+};
+
+const ui::Preview kPeriodicPreview{1108, [] { return std::make_unique<PeriodicPreview>(); }};
 
 }  // namespace
 

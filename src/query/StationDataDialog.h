@@ -11,6 +11,7 @@
 #include "core/AppContext.h"
 #include "link/CommLink.h"
 #include "platform/ui/Dialog.h"
+#include "query/Gw8Queries.h"
 #include "query/QuerySession.h"
 
 namespace query {
@@ -26,11 +27,21 @@ public:
     static constexpr int kStart = 1078;
     static constexpr int kGraph = 1019;
     static constexpr int kClose = 101;
+    // Value panel of the periodic query: group g shows its measurand in
+    // kPanelName + g and "value unit" in kPanelValue + g; kListSwitch ("List")
+    // switches between the panel and the answer list.
+    static constexpr int kPanelName = 1040;
+    static constexpr int kPanelValue = 1033;
+    static constexpr int kListSwitch = 1081;
+    // Lines of the answer list kept in view while periodic lines come.
+    static constexpr int kPeriodicLinesShown = 10;
 
     StationDataDialog(core::AppContext& ctx, comm::CommLink& link, const sys::Clock& clock = sys::systemClock());
 
     void setGraphOpener(GraphOpener open) { openGraph_ = std::move(open); }
     QuerySession& session() { return session_; }
+    // The list is shown in place of the value panel of the periodic query.
+    bool panelView() const { return panelView_; }
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
@@ -42,15 +53,25 @@ public:
     ui::Dialog& dialog() override { return *this; }
     void showLastQuery(std::u16string_view text) override { setText(kLastQuery, text); }
     bool askStartTime() override;
+    void periodicLine(std::u16string_view line) override;
+    void savePeriodic(const std::filesystem::path& file) override;
 
 private:
     void showMomentaryFile();
+    void showAnswerFile(std::uint32_t queryState);
+    void queryKindChosen();
+    // The list view (list 116; "List" only for the periodic query) or the value panel.
+    void showListView();
+    void showPanelView();
+    void showInPanel(std::u16string_view line);
     void finish();
 
     core::AppContext& ctx_;
     const sys::Clock& clock_;
     QuerySession session_;
     GraphOpener openGraph_;
+    bool panelView_ = false;  // "List" pressed: the list instead of the value panel
+    int panelGroupsShown_ = kPanelGroups;  // groups the panel's line fills
 };
 
 // The quick query and the station data dialog open the graph from a line of the

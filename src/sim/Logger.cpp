@@ -49,11 +49,16 @@ std::vector<std::string> splitSlash(std::string_view s) {
     }
 }
 
+ModelInfo fitted(ModelInfo model, unsigned channels) {
+    if (channels > 0 && channels < model.channels.size()) model.channels.resize(channels);
+    return model;
+}
+
 }  // namespace
 
 Logger::Logger(LoggerOptions options)
     : options_(std::move(options)),
-      model_(modelInfo(options_.model)),
+      model_(fitted(modelInfo(options_.model), options_.channels)),
       clock_(options_.clock ? *options_.clock : sys::systemClock()),
       station_{options_.owner, options_.number, options_.stationName},
       store_(std::make_unique<ParamStore>(options_.model, clock_)) {

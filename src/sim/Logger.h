@@ -38,6 +38,7 @@ struct LoggerOptions {
     std::uint64_t seed = 1;
     unsigned days = 2;              // stored data reach back this far
     unsigned intervalMinutes = 15;  // one measurement every interval
+    unsigned channels = 0;          // the first so many channels of the model are fitted (0: all)
     const sys::Clock* clock = nullptr;  // default: the system clock
 };
 
@@ -93,7 +94,7 @@ private:
     std::string identity() const;
 
     LoggerOptions options_;
-    const ModelInfo& model_;
+    const ModelInfo model_;  // the model, with the channels fitted
     const sys::Clock& clock_;
     Station station_;
     std::unique_ptr<ParamStore> store_;

@@ -191,7 +191,7 @@ std::string statisticsLines(const ModelInfo& model, std::uint64_t seed, std::int
     std::string out;
     const std::int64_t today = now / 86400 * 86400;
     for (const auto& ch : model.channels) {
-        for (int r = 0; r < 7; ++r) {
+        for (int r = 0; r < kStatisticsDays; ++r) {
             const std::int64_t dayStart = (today - r * 86400LL) / 60;
             int maxRaw = std::numeric_limits<int>::min(), minRaw = std::numeric_limits<int>::max();
             std::int64_t maxAt = dayStart, minAt = dayStart, sum = 0, count = 0;
@@ -203,7 +203,7 @@ std::string statisticsLines(const ModelInfo& model, std::uint64_t seed, std::int
                 ++count;
             }
             const double scale = std::pow(10.0, ch.decimals);
-            out += format("T%u/0/%d/%d/%d/", ch.number, ch.measurand, ch.decimals, r) + dateText(dayStart * 60) +
+            out += format("TK%u/0/%d/%d/%d/", ch.number - 1, ch.measurand, ch.decimals, r) + dateText(dayStart * 60) +
                    "/" + fixed(maxRaw / scale, ch.decimals) + "/" + minuteText(maxAt * 60) + "/" +
                    fixed(minRaw / scale, ch.decimals) + "/" + minuteText(minAt * 60) + "/" +
                    fixed(static_cast<double>(sum) / static_cast<double>(count) / scale, ch.decimals) +

@@ -60,8 +60,10 @@ std::string rawDataBlocks(const ModelInfo& model, const Station& station, std::u
 // Momentary values: the station, the time, then "K%u: ..." per channel; CR-ended lines.
 std::string momentaryLines(const ModelInfo& model, const Station& station, std::uint64_t seed, std::int64_t now);
 std::string infoLines(const ModelInfo& model, const Station& station, std::int64_t now, std::size_t storedValues);
-// Statistics: "T%u/0/measurand/decimals/r/day/max/time/min/time/mean/count" per
-// channel and day r (0 today .. 6), over the measurements at every `interval`.
+// Statistics: "TK%u/0/measurand/decimals/r/day/max/time/min/time/mean/count" per
+// channel (counted from 0: channel 1 is "TK0") and day r (0 today .. 14), over
+// the measurements at every `interval`.
+inline constexpr int kStatisticsDays = 15;
 std::string statisticsLines(const ModelInfo& model, std::uint64_t seed, std::int64_t now, unsigned interval);
 // One periodic line: "PM", the time, then measurand, name and value text of every
 // channel, TAB-separated.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/StartUp.h"
 #include "core/Settings.h"
@@ -129,12 +130,40 @@ TEST_F(StartUpTest, QueryModeGoesStraightToTheQuickQueryFullScreen) {
 TEST_F(StartUpTest, CommandsWithoutAHandlerSayTheyAreNotYetAvailable) {
     Application a(loop, root.path());
     startNormally(a);
-    for (int id : {cmd::Import, cmd::Workbench, cmd::Initialise, cmd::DeleteData}) {
+    for (int id : {cmd::Workbench, cmd::Initialise, cmd::DeleteData}) {
         a.mainWindow().user().menu(id);
         ASSERT_FALSE(loop.messages().empty());
         EXPECT_EQ(loop.messages().back().box.text, u"Diese Funktion ist noch nicht verf\u00fcgbar.");
     }
-    EXPECT_EQ(loop.messages().size(), 4u);
+    EXPECT_EQ(loop.messages().size(), 3u);
+}
+
+TEST_F(StartUpTest, CollectiveFileReminderAtStartAndBeforeTheStationListAndTheImportCommand) {
+    // A collective file of 6000 kB: offered for deletion at start-up (No), and
+    // again before the station list (Yes).
+    const auto data = root.path() / "My Documents/Solvadin/Solvadin.rdt";
+    std::filesystem::create_directories(data.parent_path());
+    { std::ofstream(data, std::ios::binary); }
+    std::filesystem::resize_file(data, 6000 * 1024);
+    loop.answer(ui::Answer::No);
+    Application a(loop, root.path());
+    startNormally(a);
+    // With the import log on and no log yet: first the note, then the question.
+    ASSERT_EQ(loop.messages().size(), 2u);
+    EXPECT_EQ(loop.messages()[0].box.caption, u"Anmerkung");
+    EXPECT_EQ(loop.messages()[1].box.caption, u"Frage");
+    loop.answer(ui::Answer::Yes);
+    loop.onModal(106, [](ui::Dialog& d) { d.user().click(2); });
+    a.mainWindow().user().menu(cmd::Stations);
+    ASSERT_GE(loop.messages().size(), 4u);
+    EXPECT_EQ(loop.messages()[3].box.caption, u"Frage");
+    EXPECT_FALSE(std::filesystem::exists(data));
+
+    loop.answerFile(std::nullopt);
+    a.mainWindow().user().menu(cmd::Import);
+    ASSERT_EQ(loop.files().size(), 1u);
+    EXPECT_EQ(loop.files()[0].request.title, u"Open File");
+    EXPECT_EQ(loop.messages().back().box.text, u"Import beendet!");
 }
 
 TEST_F(StartUpTest, ModelCommandsFollowTheModelChosenOnTheStartPanel) {

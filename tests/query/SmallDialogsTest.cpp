@@ -94,7 +94,15 @@ TEST(StartTimeDialog, DateModeIntervalModeAndCancel) {
         loop.open(dlg);
         EXPECT_EQ(dlg.text(StartTimeDialog::kLabel), u"Datenintervall in Sek.:");
         EXPECT_EQ(dlg.text(StartTimeDialog::kText), u"5");
-        dlg.user().type(StartTimeDialog::kText, u"30");
+        // An interval that is no number of 1 to 86400 seconds is refused, not sent as 0.
+        for (const char16_t* typed : {u"", u"0", u"abc", u"5s", u"86401"}) {
+            dlg.user().type(StartTimeDialog::kText, typed);
+            dlg.user().click(1);
+            EXPECT_FALSE(dlg.ended()) << sys::toUtf8(typed);
+            EXPECT_EQ(loop.messages().back().box.text, kIntervalRefused);
+        }
+        EXPECT_EQ(mark, 1u);
+        dlg.user().type(StartTimeDialog::kText, u" 30 ");
         dlg.user().click(1);
         EXPECT_EQ(mark, 30u);
     }

@@ -155,16 +155,16 @@ TEST_F(LoggerTest, MomentaryValuesInfoStatisticsAndPeriodicLines) {
     EXPECT_EQ(info.back(), "\x04");
 
     auto stat = lines(logger.receive("Send/Stat/K\r"));
-    ASSERT_EQ(stat.size(), 4u * 7u + 1u);
+    ASSERT_EQ(stat.size(), 4u * 15u + 1u);
     std::vector<std::string> fields;
     std::string f;
-    for (char c : stat[7 + 1]) {  // channel 2, yesterday
+    for (char c : stat[15 + 1]) {  // channel 2, yesterday
         if (c == '/') fields.push_back(std::exchange(f, {}));
         else f += c;
     }
     fields.push_back(f);
     ASSERT_EQ(fields.size(), 12u);
-    EXPECT_EQ(fields[0], "T2");
+    EXPECT_EQ(fields[0], "TK1");  // channels counted from 0, the number at position 2
     EXPECT_EQ(fields[2], "3");
     EXPECT_EQ(fields[3], "1");
     EXPECT_EQ(fields[4], "1");

@@ -50,4 +50,24 @@ void add(ui::DialogTemplate t) { tables().dialogs.try_emplace(t.id, std::move(t)
 void add(ui::MenuTemplate m) { tables().menus.try_emplace(m.id, std::move(m)); }
 void add(int id, std::u16string text) { tables().strings.try_emplace(id, std::move(text)); }
 
+std::u16string fillIn(std::u16string_view format, std::initializer_list<std::u16string_view> texts) {
+    std::u16string out;
+    auto next = texts.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != u'%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        std::size_t j = i + 1;
+        if (format[j] == u'l') ++j;
+        if (j < format.size() && (format[j] == u's' || format[j] == u'd' || format[j] == u'u')) {
+            if (next != texts.end()) out += *next++;
+            i = j;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace res
