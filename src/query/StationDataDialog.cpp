@@ -59,12 +59,14 @@ void StationDataDialog::onCommand(int id, ui::Notify notify) {
             if (session_.queryState == 0) showMomentaryFile();
             break;
         case comm::kAnswerList:
-            if (notify != ui::Notify::SelChange || session_.running() || !openGraph_) return;
+            if (notify != ui::Notify::Activated || session_.running() || !openGraph_) return;
             if (auto ch = channelOfLine(itemText(comm::kAnswerList, selection(comm::kAnswerList))))
                 openGraph_(ctx_, *this, *ch);
             break;
         case kGraph:
-            if (notify == ui::Notify::Clicked && !session_.running() && openGraph_) openGraph_(ctx_, *this, 0);
+            // The channel last looked at, or last picked from the answer list.
+            if (notify == ui::Notify::Clicked && !session_.running() && openGraph_)
+                openGraph_(ctx_, *this, ctx_.graphChannel);
             break;
         case kClose:
             if (notify == ui::Notify::Clicked) finish();

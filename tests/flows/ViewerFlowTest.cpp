@@ -51,3 +51,39 @@ TEST(ViewerFlow, StationDataOpensTheGraphAndTheTable) {
     EXPECT_EQ(tableTitle, u"AB 1234 Bach");
     EXPECT_TRUE(loop.messages().empty());
 }
+
+// "Graphik..." opens the channel last looked at, also after the station data
+// dialog was closed and opened again.
+TEST(ViewerFlow, GraphOpensOnTheChannelLastLookedAt) {
+    testsupport::TempRoot root;
+    headless::Loop loop;
+    testsupport::PtyPeer peer;
+    app::Application a(loop, root.path());
+    a.context().runPort = sys::fromBytes(peer.path());
+    loop.onModal(109, [](ui::Dialog& d) { d.user().click(1); });
+    ASSERT_TRUE(a.start());
+    core::StationEntry s{};
+    sys::writeField(s.owner, u"0815");
+    sys::writeField(s.number, u"4711");
+    ASSERT_TRUE(datahandling::storeStation(a.context().paths, s));
+    root.write("SVData/0815-4711.rdt", fixtures::twoYearsWithSum());
+
+    loop.onModal(106, [](ui::Dialog& d) {
+        d.user().choose(1016, 0);
+        d.user().click(1);
+    });
+    loop.onModal(108, [](ui::Dialog& d) {
+        d.user().click(1019);
+        d.user().click(101);
+    });
+    std::vector<std::u16string> titles;
+    loop.onModal(107, [&](ui::Dialog& d) {
+        titles.push_back(d.text(1030));
+        if (titles.size() == 1) d.user().click(1049);  // "-->": the rain
+        d.user().click(2);
+    });
+    a.mainWindow().user().menu(40023);
+    a.mainWindow().user().menu(40023);
+    EXPECT_EQ(titles, (std::vector<std::u16string>{u"Pegel AB 1234", u"Regen AB 1234"}));
+    EXPECT_TRUE(loop.messages().empty());
+}

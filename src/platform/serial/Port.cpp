@@ -131,22 +131,28 @@ std::string Port::path() const {
     return path_;
 }
 
-OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
-    close();
-    OpenResult r;
+// Opens the device `portName` names; -1 with the reason in `r` if it cannot.
+static int openDevice(const std::string& portName, OpenResult& r) {
     r.path = devicePath(portName);
     if (r.path.empty()) {
         r.error = OpenError::BadName;
         r.path = portName;
-        return r;
+        return -1;
     }
     int fd = ::open(r.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         r.sysError = errno;
         r.error = classify(errno);
         if (r.error == OpenError::Permission) r.group = groupOf(r.path);
-        return r;
     }
+    return fd;
+}
+
+OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
+    close();
+    OpenResult r;
+    int fd = openDevice(portName, r);
+    if (fd < 0) return r;
     auto fail = [&](OpenError e, int err) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
@@ -338,6 +344,18 @@ std::optional<ModemLines> Port::readModemLines(int fd) {
 void Port::setControlLine(int fd, int line, bool on) {
     // A pseudo-terminal has no control lines (EINVAL/ENOTTY); nothing to do then.
     ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
+
+OpenResult checkDevice(const std::string& portName) {
+    OpenResult r;
+    const int fd = openDevice(portName, r);
+    if (fd < 0) return r;
+    if (!::isatty(fd)) {
+        r.sysError = errno;
+        r.error = OpenError::NotSerial;
+    }
+    ::close(fd);
+    return r;
 }
 
 }  // namespace serial

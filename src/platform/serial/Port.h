@@ -66,6 +66,11 @@ struct OpenResult {
 // vorhanden." Empty for success.
 std::u16string describe(const OpenResult& result);
 
+// Whether `portName` names a terminal device, without keeping it open: NoDevice
+// when it does not exist, NotSerial when it is no terminal; Permission and Busy
+// say that it exists but cannot be looked at now.
+OpenResult checkDevice(const std::string& portName);
+
 class Port {
 public:
     Port();

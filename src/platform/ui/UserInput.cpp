@@ -74,6 +74,11 @@ void UserInput::type(int id, std::u16string_view text) {
 }
 
 void UserInput::choose(int id, int index) {
+    moveTo(id, index);
+    if (d_.control(id).kind() == Kind::List && !d_.ended()) d_.onCommand(id, Notify::Activated);
+}
+
+void UserInput::moveTo(int id, int index) {
     Control& c = usable(id);
     if (c.kind() != Kind::List && c.kind() != Kind::Combo) refuse(d_, id, "has no lines");
     if (index < 0 || index >= static_cast<int>(c.items.size())) refuse(d_, id, "has no such line");
@@ -81,6 +86,12 @@ void UserInput::choose(int id, int index) {
     d_.select(id, index);
     if (c.kind() == Kind::Combo && c.def.has(Editable)) d_.setText(id, c.items[index].text);
     d_.onCommand(id, Notify::SelChange);
+}
+
+void UserInput::activate(int id) {
+    Control& c = usable(id);
+    if (c.kind() != Kind::List) refuse(d_, id, "is not a list");
+    if (c.selection >= 0) d_.onCommand(id, Notify::Activated);
 }
 
 void UserInput::choose(int id, std::u16string_view line) {
