@@ -196,13 +196,15 @@ std::optional<PortLine> SettingsDialog::chosenPort() {
     if (line < 0 || itemText(kPort, line) != typed) line = findItem(kPort, typed);
     if (line >= 0) return ports_[*itemAs<std::size_t>(kPort, line)];
     std::u16string problem;
-    std::optional<PortLine> device = typedPortLine(typed);
-    if (!device) {
+    std::optional<PortLine> device;
+    if (typed.empty() || typed.front() != u'/') {
         problem = u"Bitte eine Schnittstelle aus der Liste w\u00e4hlen oder den Pfad eines Ger\u00e4ts eingeben, "
                   u"z. B. /dev/ttyUSB0!";
     } else if (serial::OpenResult r = serial::checkDevice(sys::toUtf8(typed));
                r.error == serial::OpenError::NoDevice || r.error == serial::OpenError::NotSerial) {
         problem = serial::describe(r);
+    } else if (device = typedPortLine(typed); !device) {
+        problem = u"Der Pfad des Ger\u00e4ts ist zu lang: h\u00f6chstens 31 Zeichen!";
     }
     if (problem.empty()) return device;
     message(problem, u"Einstellungen");

@@ -37,7 +37,7 @@ struct Probe : Dialog {
     Probe() : Dialog(probeTemplate()) {}
     std::vector<std::string> log;
     void onCommand(int id, Notify n) override {
-        static const char* const names[] = {"click", "sel", "dbl", "setfocus", "killfocus", "change"};
+        static const char* const names[] = {"click", "sel", "dbl", "setfocus", "killfocus", "change", "act"};
         log.push_back(std::to_string(id) + " " + names[static_cast<int>(n)]);
         if (id == 2) end(2);
     }
@@ -140,9 +140,16 @@ TEST(DialogModel, SortedListsKeepItemDataWithTheirLines) {
 
     d.user().doubleTap(40, 0);
     EXPECT_EQ(d.selection(40), 0);
-    EXPECT_EQ(d.log, (std::vector<std::string>{"10 killfocus", "40 sel", "40 dbl"}));  // a tap takes the focus
+    // A tap takes the focus and activates the line.
+    EXPECT_EQ(d.log, (std::vector<std::string>{"10 killfocus", "40 sel", "40 act", "40 dbl"}));
     d.removeItem(40, 0);
     EXPECT_EQ(d.selection(40), -1);
+    // Arrow keys only move; Enter activates the chosen line.
+    d.log.clear();
+    d.user().activate(40);  // none chosen: nothing
+    d.user().moveTo(40, 2);
+    d.user().activate(40);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"40 sel", "40 act"}));
 
     d.addItem(41, u"HV-5x");
     d.addItem(41, u"GW-8-512");
