@@ -1,7 +1,8 @@
 // The demo as a first-time user meets it, on real widgets at scale 2: the main
 // window shows its start panel, the quick query opens centred over it, the
 // question about the unknown station centred over the quick query, the settings
-// take a typed port, and the menus are as large as the dialogs.
+// take a typed port, and the file dialog and the menus are as large as the
+// dialogs, the file dialog in German.
 //
 // With STAVRIX_KEEP_RENDERS=DIR each step is saved as a picture of the desktop
 // (DIR/walk-*.png): every window at its place, later ones on top.
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <vector>
@@ -120,6 +123,24 @@ TEST(QtFirstWalk, TheDemoAsAFirstTimeUserSeesIt) {
     application.mainWindow().user().menu(40020);
     EXPECT_EQ(sys::readField(application.context().settings.portName), sys::fromBytes(simulator.path()));
 
+    // "Datenfile exportieren...": the system's file dialog over the main window,
+    // in German and as large as the dialogs.
+    bool fileAsked = false;
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        fileAsked = true;
+        EXPECT_LE(apart(files->frameGeometry().center(), main->frameGeometry().center()), 4);
+        EXPECT_EQ(QFontInfo(files->font()).pixelSize(), 22);
+        bool german = false;
+        for (auto* b : files->findChildren<QToolButton*>()) german |= b->toolTip() == QStringLiteral("Zur\u00fcck");
+        EXPECT_TRUE(german);
+        keep({main, files}, "5-file-dialog");
+        files->reject();
+    });
+    application.mainWindow().user().menu(40031);
+    EXPECT_TRUE(fileAsked);
+
     // The menu at scale 2: its text as large as the dialogs'.
     auto* bar = main->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
@@ -128,6 +149,6 @@ TEST(QtFirstWalk, TheDemoAsAFirstTimeUserSeesIt) {
     bar->setActiveAction(bar->actions().front());
     ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
     EXPECT_EQ(QFontInfo(file->font()).pixelSize(), 22);
-    keep({main, file}, "5-menu");
+    keep({main, file}, "6-menu");
     file->close();
 }

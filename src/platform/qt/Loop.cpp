@@ -206,7 +206,7 @@ ui::Answer Loop::messageBox(ui::WindowId owner, const ui::MessageBox& box) {
 
 std::optional<std::u16string> Loop::fileDialog(ui::WindowId owner, const ui::FileRequest& request) {
     if (!interactive_) return std::nullopt;
-    return showFileDialog(parentFor(owner), request);
+    return showFileDialog(parentFor(owner), request, scale_);
 }
 
 std::optional<ui::Colour> Loop::chooseColour(ui::WindowId owner, ui::Colour initial, ui::CustomColours& custom) {
