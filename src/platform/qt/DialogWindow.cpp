@@ -303,8 +303,10 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             if (c->lineEdit()) c->setValidator(new LocalTextValidator(false, c));
             connect(c, &QComboBox::activated, this,
                     [this, id](int index) { act([&](ui::UserInput& u) { u.choose(id, index); }); });
+            // Whatever the box shows reaches the model: typed text, and what the
+            // box completes it to (its own updates come while syncing and are ignored).
             if (c->lineEdit())
-                connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                connect(c, &QComboBox::editTextChanged, this,
                         [this, id](const QString& t) { act([&](ui::UserInput& u) { u.type(id, fromQt(t)); }); });
             w = c;
             break;

@@ -35,6 +35,7 @@
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
+#include "platform/qt/Text.h"
 #include "support/QtApp.h"
 
 using namespace ui;
@@ -358,7 +359,7 @@ TEST(QtBackend, ACharacterTheLocalTextCannotHoldIsRefusedWhereItIsTyped) {
     // "abc≥xyz" typed: the "≥" is refused, the cursor stays behind "abc".
     auto* remark = widgetOf<QPlainTextEdit>(loop, form, 1017);
     remark->setFocus();
-    typeInto(remark, QStringLiteral("abc≥xyz"));
+    typeInto(remark, QStringLiteral("abc\u2265xyz"));
     EXPECT_EQ(form.text(1017), u"abcxyz");
     EXPECT_EQ(remark->toPlainText(), QStringLiteral("abcxyz"));
     EXPECT_EQ(remark->textCursor().position(), 6);
@@ -366,22 +367,27 @@ TEST(QtBackend, ACharacterTheLocalTextCannotHoldIsRefusedWhereItIsTyped) {
     QTextCursor at = remark->textCursor();
     at.setPosition(3);
     remark->setTextCursor(at);
-    remark->insertPlainText(QStringLiteral("-ä😀€-"));
-    EXPECT_EQ(form.text(1017), u"abc-ä-xyz");  // "ä" and "€" are local text
+    remark->insertPlainText(QStringLiteral("-\u00e4\U0001F600\u20ac-"));
+    EXPECT_EQ(form.text(1017), u"abc-\u00e4\u0080-xyz");  // "\u00e4" and "\u20ac" are local text
     EXPECT_EQ(remark->textCursor().position(), 7);
 
     for (int id : {1018, 1020}) {
         auto* field = widgetOf<QLineEdit>(loop, form, id);
         field->setFocus();
-        typeInto(field, QStringLiteral("1≥2³"));
+        typeInto(field, QStringLiteral("1\u22652\u00b3"));
         EXPECT_EQ(field->cursorPosition(), field->text().size());
     }
-    EXPECT_EQ(form.text(1018), u"12³");
+    EXPECT_EQ(form.text(1018), u"12\u00b3");
     EXPECT_EQ(form.text(1020), u"12");  // digits only
     auto* port = widgetOf<QComboBox>(loop, form, 1011);
     port->lineEdit()->setFocus();
-    typeInto(port->lineEdit(), QStringLiteral("/dev/tty→S0"));
+    typeInto(port->lineEdit(), QStringLiteral("/dev/tty\u2192S0"));
     EXPECT_EQ(form.text(1011), u"/dev/ttyS0");
+    // A line the box completes the typed text to is what the model holds too.
+    form.addItem(1011, u"COM1:");
+    port->lineEdit()->clear();
+    typeInto(port->lineEdit(), QStringLiteral("CO"));
+    EXPECT_EQ(form.text(1011), qtui::fromQt(port->currentText()));
 }
 
 TEST(QtBackend, ArrowKeysMoveThroughAListAndATapOrEnterOpensTheLine) {
