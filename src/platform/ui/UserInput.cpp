@@ -64,6 +64,7 @@ void UserInput::type(int id, std::u16string_view text) {
     std::u16string t;
     for (char16_t ch : text) {
         if (c.def.has(Number) && (ch < u'0' || ch > u'9')) continue;  // such an edit refuses the key
+        if (ch > 0xFF) continue;  // no local text: refused where typed, as the windows do
         if (!c.def.has(MultiLine) && (ch == u'\r' || ch == u'\n')) continue;
         t += ch;
     }

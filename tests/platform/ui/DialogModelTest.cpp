@@ -103,12 +103,14 @@ TEST(DialogModel, TypingFollowsTheEditsRulesAndReportsFocus) {
     EXPECT_EQ(d.focus(), 10);  // the first control that takes input
     d.user().type(10, u"ABCDEFG");  // limited to 4
     EXPECT_EQ(d.text(10), u"ABCD");
+    d.user().type(10, u"A\u2265\u00e4");  // the local text has no code for the sign: refused
+    EXPECT_EQ(d.text(10), u"A\u00e4");
     d.user().type(12, u"1a2.3");  // digits only
     EXPECT_EQ(d.text(12), u"123");
-    EXPECT_EQ(d.log, (std::vector<std::string>{"10 setfocus", "10 change", "10 killfocus", "12 setfocus",
-                                               "12 change"}));
+    EXPECT_EQ(d.log, (std::vector<std::string>{"10 setfocus", "10 change", "10 change", "10 killfocus",
+                                               "12 setfocus", "12 change"}));
     d.user().click(20);  // a click takes the focus from the edit
-    EXPECT_EQ(d.log[5], "12 killfocus");
+    EXPECT_EQ(d.log[6], "12 killfocus");
     EXPECT_EQ(d.focus(), 20);
 
     EXPECT_THROW(d.user().type(11, u"x"), std::logic_error);  // read-only
