@@ -201,7 +201,9 @@ std::optional<PortLine> SettingsDialog::chosenPort() {
         problem = u"Bitte eine Schnittstelle aus der Liste w\u00e4hlen oder den Pfad eines Ger\u00e4ts eingeben, "
                   u"z. B. /dev/ttyUSB0!";
     } else if (serial::OpenResult r = serial::checkDevice(sys::toUtf8(typed));
-               r.error == serial::OpenError::NoDevice || r.error == serial::OpenError::NotSerial) {
+               // One that exists but is taken or barred now is kept: the query will say so.
+               r.error != serial::OpenError::None && r.error != serial::OpenError::Permission &&
+               r.error != serial::OpenError::Busy) {
         problem = serial::describe(r);
     } else if (device = typedPortLine(typed); !device) {
         problem = u"Der Pfad des Ger\u00e4ts ist zu lang: h\u00f6chstens 31 Zeichen!";

@@ -208,6 +208,7 @@ TEST_F(SettingsDialogTest, ATypedDevicePathIsTakenWhenItIsATerminal) {
     const std::pair<std::string, std::u16string> refused[] = {
         {"/nonexistent/ttyUSB9", u"Das Ger\u00e4t /nonexistent/ttyUSB9 ist nicht vorhanden."},
         {regular, sys::fromUtf8(regular) + u" ist keine serielle Schnittstelle."},
+        {"/dev", u"/dev ist keine serielle Schnittstelle."},
         {"ttyUSB0", u"Bitte eine Schnittstelle aus der Liste w\u00e4hlen oder den Pfad eines Ger\u00e4ts eingeben, "
                     u"z. B. /dev/ttyUSB0!"},
     };

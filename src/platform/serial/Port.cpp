@@ -348,6 +348,13 @@ void Port::setControlLine(int fd, int line, bool on) {
 
 OpenResult checkDevice(const std::string& portName) {
     OpenResult r;
+    struct stat st{};
+    if (const std::string path = devicePath(portName);
+        !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISCHR(st.st_mode)) {  // a file, a folder
+        r.path = path;
+        r.error = OpenError::NotSerial;
+        return r;
+    }
     const int fd = openDevice(portName, r);
     if (fd < 0) return r;
     if (!::isatty(fd)) {

@@ -67,8 +67,8 @@ struct OpenResult {
 std::u16string describe(const OpenResult& result);
 
 // Whether `portName` names a terminal device, without keeping it open: NoDevice
-// when it does not exist, NotSerial when it is no terminal; Permission and Busy
-// say that it exists but cannot be looked at now.
+// when it does not exist, NotSerial when it is no terminal (a file, a folder);
+// Permission and Busy say that it exists but cannot be looked at now.
 OpenResult checkDevice(const std::string& portName);
 
 class Port {
