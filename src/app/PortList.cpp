@@ -49,4 +49,12 @@ std::vector<PortLine> buildPortList(const std::vector<sys::RegistryDevice>& devi
     return lines;
 }
 
+std::optional<PortLine> typedPortLine(std::u16string_view typed) {
+    if (typed.empty() || typed.front() != u'/') return std::nullopt;
+    const std::string name = sys::toUtf8(typed);
+    sys::LocalText port = portFor(name);
+    if (port.empty()) return std::nullopt;
+    return PortLine{textFor(name), std::move(port)};
+}
+
 }  // namespace app

@@ -2,7 +2,9 @@
 // The lines of the settings dialog's port list: each line's text (kept as
 // SettingsRecord::deviceName) and its port (kept as portName).
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sys/DeviceRegistry.h"
@@ -25,5 +27,10 @@ struct PortLine {
 // was chosen.
 std::vector<PortLine> buildPortList(const std::vector<sys::RegistryDevice>& devices,
                                     const std::vector<std::string>& systemPorts);
+
+// A device path typed into the port box, as a line of its own, shortened as
+// the devices found are. Nothing when the text is no path ("/...") or the
+// port cannot be kept whole.
+std::optional<PortLine> typedPortLine(std::u16string_view typed);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "datahandling/MeasurandTable.h"
+#include "platform/serial/Port.h"
 #include "platform/serial/PortName.h"
 #include "platform/sys/DeviceRegistry.h"
 #include "platform/sys/LocalText.h"
@@ -79,6 +80,8 @@ void SettingsDialog::onInit() {
     int line = findItem(kPort, sys::readField(settings_.deviceName));
     if (line < 0 || sys::readField(settings_.deviceName).empty()) line = findItem(kPort, sys::readField(settings_.portName));
     select(kPort, line);
+    // A device typed in earlier and not in the list now: shown as it was typed.
+    if (line < 0) setText(kPort, sys::readField(settings_.deviceName));
 }
 
 void SettingsDialog::fillFromRecord() {
@@ -184,12 +187,36 @@ bool SettingsDialog::dialWaitValid() {
     return false;
 }
 
-void SettingsDialog::takeOver() {
-    if (int line = selection(kPort); line >= 0) {
-        const PortLine& port = ports_[*itemAs<std::size_t>(kPort, line)];
-        sys::writeField(settings_.deviceName, port.text);
-        sys::writeField(settings_.portName, port.port);
+// The port of OK: a line of the list (chosen, or its text typed), or the path
+// of a device typed into the box, which must exist and be a terminal. Nothing,
+// after a message that says why, when the text is none of these.
+std::optional<PortLine> SettingsDialog::chosenPort() {
+    const sys::LocalText typed = text(kPort);
+    int line = selection(kPort);
+    if (line < 0 || itemText(kPort, line) != typed) line = findItem(kPort, typed);
+    if (line >= 0) return ports_[*itemAs<std::size_t>(kPort, line)];
+    std::u16string problem;
+    std::optional<PortLine> device;
+    if (typed.empty() || typed.front() != u'/') {
+        problem = u"Bitte eine Schnittstelle aus der Liste w\u00e4hlen oder den Pfad eines Ger\u00e4ts eingeben, "
+                  u"z. B. /dev/ttyUSB0!";
+    } else if (serial::OpenResult r = serial::checkDevice(sys::toUtf8(typed));
+               // One that exists but is taken or barred now is kept: the query will say so.
+               r.error != serial::OpenError::None && r.error != serial::OpenError::Permission &&
+               r.error != serial::OpenError::Busy) {
+        problem = serial::describe(r);
+    } else if (device = typedPortLine(typed); !device) {
+        problem = u"Der Pfad des Ger\u00e4ts ist zu lang: h\u00f6chstens 31 Zeichen!";
     }
+    if (problem.empty()) return device;
+    message(problem, u"Einstellungen");
+    setFocus(kPort);
+    return std::nullopt;
+}
+
+void SettingsDialog::takeOver(const PortLine& port) {
+    sys::writeField(settings_.deviceName, port.text);
+    sys::writeField(settings_.portName, port.port);
     sys::writeField(settings_.modemInit, text(kModemInit));
     settings_.dialWait = unsignedNumber(text(kDialWait));
     if (int kind = selection(kQueryKind); kind >= 0) settings_.queryKind = static_cast<std::uint32_t>(kind);
@@ -202,7 +229,7 @@ void SettingsDialog::takeOver() {
 
 void SettingsDialog::onCommand(int id, ui::Notify notify) {
     if (id == kColourList) {
-        if (notify == ui::Notify::SelChange) chooseColour();
+        if (notify == ui::Notify::Activated) chooseColour();  // a tap or Enter, not an arrow key
         return;
     }
     if (notify != ui::Notify::Clicked) return;
@@ -210,11 +237,14 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
         case kDataFileButton: chooseDataFile(); break;
         case kLogFileButton: chooseLogFile(); break;
         case kDataFileCheck: setCheck(kLogFileCheck, checked(kDataFileCheck)); break;
-        case kOk:
+        case kOk: {
             if (!dialWaitValid()) break;
-            takeOver();
+            const std::optional<PortLine> port = chosenPort();
+            if (!port) break;
+            takeOver(*port);
             end(kOk);
             break;
+        }
         case kCancel: end(kCancel); break;
         case kDefaults:
             core::defaultSettings(settings_);

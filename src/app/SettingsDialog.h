@@ -10,8 +10,13 @@
 // chooser; its colour is kept at once. So are the file names chosen with
 // "Solvadin" and "LogFile" and everything "Standart" resets; the other controls
 // reach the record only with "OK".
+//
+// The port box also takes the path of a device typed in (the simulator's
+// pseudo-terminal, an adapter not found by the list); OK checks that it exists
+// and is a terminal.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +52,8 @@ private:
     // A chosen file name in the form the record keeps; false (with a message)
     // if it does not fit the field.
     bool storedName(const std::u16string& chosen, std::u16string& stored);
-    void takeOver();
+    std::optional<PortLine> chosenPort();
+    void takeOver(const PortLine& port);
     bool dialWaitValid();
 
     core::SettingsRecord& settings_;

@@ -1,5 +1,5 @@
 #pragma once
-// The start panel (dialog 112): a modeless panel over the main window whose
+// The start panel (dialog 112): a modeless panel in the main window whose
 // buttons send the main window's commands and whose combo box chooses the
 // logger model.
 

@@ -46,9 +46,10 @@ bool Application::start(Mode mode) {
     CommandEnv env{ctx_, main_};
     if (mode == Mode::QuickQueryFirst) {
         ctx_.settings.currentUser = 0;
-        commands_.run(cmd::QuickQuery, env);
+        // The start panel is the main window's face behind the quick query.
         panel_.emplace(ctx_.settings.loggerModel);
         loop_.open(*panel_, main_.window());
+        commands_.run(cmd::QuickQuery, env);
     } else if (ctx_.settings.startInQuery != 1) {
         PasswordDialog password(ctx_.settings);
         main_.runModal(password);

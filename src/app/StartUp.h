@@ -38,7 +38,7 @@ public:
     // Everything up to the message loop. False: the main window could not get
     // its menu bar ("SHCreateMenuBar Failed" was shown) and the program ends.
     // QuickQueryFirst (stavrix --demo): the quick query at once, as in query mode
-    // but in a normal window; the start panel follows when it is closed.
+    // but in a normal window, over the main window with its start panel.
     enum class Mode { AsSet, QuickQueryFirst };
     bool start(Mode mode = Mode::AsSet);
     // The message loop until the exit command, then the clean-up; the exit code.

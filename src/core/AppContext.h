@@ -29,6 +29,9 @@ struct AppContext {
     // A serial port for this run only, used instead of settings.portName and never
     // saved (stavrix --demo points it at its simulator, --port of the command line).
     sys::LocalText runPort{};
+    // The graph's channel in focus (from 0): set by a channel line picked in a
+    // query dialog, kept when the graph closes, and where "Graphik..." opens it.
+    int graphChannel = 0;
 };
 
 // settings.loggerModel doubles as the receive thread's line-mode memory, which

@@ -62,6 +62,12 @@ void exportDataFile(core::AppContext& ctx, ui::Dialog& owner) {
     for (auto& warning : result.warnings) owner.message(std::move(warning));
     if (result.status != ExportStatus::Ok)
         owner.message(sys::fromUtf8(exportFailureText(result, rawPath.string(), outPath.string())));
+    else
+        owner.message(exportDoneText(outPath), {}, ui::Icon::Info);
+}
+
+sys::LocalText exportDoneText(const std::filesystem::path& table) {
+    return u"Die Exporttabelle wurde geschrieben:\r" + sys::fromFsPath(table);
 }
 
 }  // namespace datahandling

@@ -4,7 +4,8 @@
 // write ("Wähle Solvadin File", starting in the Export folder with the raw file's
 // name), and the export table is written from the one into the other, exactly as
 // `stavrix-cli export` writes it. Cancelling either dialog does nothing. Failures
-// and the warnings of the export ("Head not complete: ...") are shown in boxes.
+// and the warnings of the export ("Head not complete: ...") are shown in boxes,
+// and a table written says where it went (exportDoneText).
 // The raw file is never overwritten by its own export.
 
 #include "core/AppContext.h"
@@ -13,6 +14,7 @@
 namespace datahandling {
 
 void exportDataFile(core::AppContext& ctx, ui::Dialog& owner);
+sys::LocalText exportDoneText(const std::filesystem::path& table);
 
 // The requests of the two file dialogs.
 ui::FileRequest rawFileRequest(const core::AppPaths& paths);

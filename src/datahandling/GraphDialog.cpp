@@ -157,8 +157,10 @@ void GraphDialog::onPaint(ui::Painter& painter) {
 }
 
 void showGraph(core::AppContext& ctx, ui::Dialog& owner, int channel) {
+    ctx.graphChannel = channel;
     GraphDialog graph(ctx, channel);
     owner.runModal(graph);
+    ctx.graphChannel = graph.currentChannel();
 }
 
 // ---- Preview for `stavrix --render 107`: the sample week, level in focus.

@@ -66,7 +66,8 @@ private:
 };
 
 // Opens the graph of the current station's raw data file for `channel` (from 0)
-// over `owner` and returns when it is closed. The query dialogs call this.
+// over `owner` and returns when it is closed; the channel in focus then is kept
+// in ctx.graphChannel for the next opening. The query dialogs call this.
 void showGraph(core::AppContext& ctx, ui::Dialog& owner, int channel);
 
 }  // namespace datahandling

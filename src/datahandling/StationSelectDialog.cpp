@@ -17,7 +17,7 @@ void StationSelectDialog::onInit() {
 void StationSelectDialog::onCommand(int id, ui::Notify notify) {
     switch (id) {
         case kStationListBox:
-            if (notify == ui::Notify::SelChange)
+            if (notify == ui::Notify::Activated)  // a tap or Enter; arrow keys only move
                 if (auto line = selectedLine()) openStation(*line);
             break;
         case kSortByNumber:

@@ -26,7 +26,7 @@ void TableDialog::onInit() {
 }
 
 void TableDialog::onCommand(int id, ui::Notify notify) {
-    if (id == kLines && notify == ui::Notify::SelChange) {
+    if (id == kLines && notify == ui::Notify::Activated) {  // not on every arrow key
         if (int line = selection(kLines); line >= 0)
             message(itemText(kLines, line), std::u16string(kValueLineCaption), ui::Icon::None);
     } else if (id == kClose && notify == ui::Notify::Clicked) {

@@ -1,7 +1,8 @@
 #pragma once
 // Table (dialog 113), opened by "Liste" of the graph: one line per raw data line,
 // with the values of the channels the graph shows (DataTable.h). The title names
-// the file's station; tapping a line shows it whole in a box "Wertzeile". A file
+// the file's station; tapping a line (or Enter on it) shows it whole in a box
+// "Wertzeile", while the arrow keys only move through the lines. A file
 // that cannot be read or has no SOH closes the dialog after its message.
 
 #include <filesystem>

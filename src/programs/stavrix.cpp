@@ -96,6 +96,7 @@ void bringToFront(qtui::Loop& loop, app::Application& application) {
     for (ui::Dialog* d : {static_cast<ui::Dialog*>(&application.mainWindow()), loop.foregroundDialog()}) {
         QWidget* w = d ? loop.windowOf(*d) : nullptr;
         if (!w) continue;
+        w = w->window();  // the start panel is part of the main window
         w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
         w->activateWindow();

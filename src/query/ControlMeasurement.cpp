@@ -1,10 +1,10 @@
 #include "query/ControlMeasurement.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "params/protocol/WireFormat.h"
+#include "platform/sys/TypedNumber.h"
 
 namespace query {
 
@@ -72,18 +72,9 @@ sys::LocalText handLine(const core::ChannelInfo& c, float typed, const sys::Syst
 }
 
 std::optional<float> parseControlValue(std::u16string_view typed) {
-    while (!typed.empty() && typed.front() == u' ') typed.remove_prefix(1);
-    while (!typed.empty() && typed.back() == u' ') typed.remove_suffix(1);
-    std::string narrow;
-    for (char16_t c : typed) {
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')) return std::nullopt;
-        narrow.push_back(static_cast<char>(c));
-    }
-    float value = 0;
-    const auto [end, ec] =
-        std::from_chars(narrow.data(), narrow.data() + narrow.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != narrow.data() + narrow.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const std::optional<double> value = sys::parseTypedDecimal(typed);
+    if (!value || !std::isfinite(static_cast<float>(*value))) return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 sys::LocalText textLine(std::u16string_view remark, const sys::SystemTime& at, std::u16string_view visum) {

@@ -36,9 +36,10 @@ struct WalkStep {
 // ends the channels.
 WalkStep walkFrom(const core::StationEntry& station, int channel);
 
-// The value typed on the keypad (or the keyboard): a number with a decimal point,
-// blanks around it allowed. Nothing for anything else ("1..5", "1,5", "-", "abc"),
-// which would otherwise be stored in the logger as a measurement it is not.
+// The value typed on the keypad (or the keyboard): a number with a decimal comma
+// or point (sys::parseTypedDecimal), within the range of a float. Nothing for
+// anything else ("1..5", "-", "abc"), which would otherwise be stored in the
+// logger as a measurement it is not.
 std::optional<float> parseControlValue(std::u16string_view typed);
 
 bool isDipChannel(const core::ChannelInfo& c);

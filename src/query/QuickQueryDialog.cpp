@@ -7,6 +7,7 @@
 #include "datahandling/StationFormDialog.h"
 #include "datahandling/StationListDialog.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/TypedNumber.h"
 #include "platform/ui/Preview.h"
 #include "query/LoginDialog.h"
 #include "query/MeasurementReport.h"
@@ -49,11 +50,11 @@ void QuickQueryDialog::onInit() {
 
 void QuickQueryDialog::onCommand(int id, ui::Notify notify) {
     if (id == kStations) {
-        if (notify == ui::Notify::SelChange && selection(kStations) >= 0) chooseStation(selection(kStations));
+        if (notify == ui::Notify::Activated && selection(kStations) >= 0) chooseStation(selection(kStations));
         return;
     }
     if (id == comm::kAnswerList) {
-        if (notify != ui::Notify::SelChange || session_.running() || !openGraph_) return;
+        if (notify != ui::Notify::Activated || session_.running() || !openGraph_) return;
         if (auto ch = channelOfLine(itemText(comm::kAnswerList, selection(comm::kAnswerList))))
             openGraph_(ctx_, *this, *ch);
         return;
@@ -224,7 +225,7 @@ void QuickQueryDialog::keypadOk() {
     }
     const std::optional<float> parsed = parseControlValue(typed);
     if (!parsed) {
-        message(u"Der Wert ist keine Zahl: bitte mit Dezimalpunkt eingeben, z. B. 1.25!");
+        message(std::u16string(sys::kNotANumberText));
         return;
     }
     remarksAsked_ = false;

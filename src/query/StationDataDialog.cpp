@@ -153,11 +153,14 @@ void StationDataDialog::onCommand(int id, ui::Notify notify) {
             else showPanelView();
             break;
         case comm::kAnswerList: {
-            if (notify != ui::Notify::SelChange || session_.running()) return;
+            if (session_.running()) return;
             const sys::LocalText line = itemText(comm::kAnswerList, selection(comm::kAnswerList));
-            if (auto ch = channelOfLine(line)) {
+            const auto ch = channelOfLine(line);
+            // A channel's line opens its graph on a tap or Enter only, so the
+            // arrow keys move through the list; a periodic line shows in the panel.
+            if (notify == ui::Notify::Activated && ch) {
                 if (openGraph_) openGraph_(ctx_, *this, *ch);
-            } else if (session_.queryState == kQueryPeriodic) {
+            } else if (notify == ui::Notify::SelChange && !ch && session_.queryState == kQueryPeriodic) {
                 panelView_ = false;
                 showInPanel(line);
                 showPanelView();
@@ -166,7 +169,9 @@ void StationDataDialog::onCommand(int id, ui::Notify notify) {
             break;
         }
         case kGraph:
-            if (notify == ui::Notify::Clicked && !session_.running() && openGraph_) openGraph_(ctx_, *this, 0);
+            // The channel last looked at, or last picked from the answer list.
+            if (notify == ui::Notify::Clicked && !session_.running() && openGraph_)
+                openGraph_(ctx_, *this, ctx_.graphChannel);
             break;
         case kClose:
             if (notify == ui::Notify::Clicked) finish();

@@ -16,8 +16,8 @@ namespace res {
 
 struct Dialog {
     Dialog(int id, std::u16string caption, ui::Rect rect, std::vector<ui::ControlTemplate> controls,
-           int menu = 0) {
-        add(ui::DialogTemplate{id, std::move(caption), rect, std::move(controls), menu});
+           int menu = 0, bool inOwner = false) {
+        add(ui::DialogTemplate{id, std::move(caption), rect, std::move(controls), menu, inOwner});
     }
 };
 

@@ -10,7 +10,7 @@ using ui::Default;
 using ui::Number;
 
 const res::Dialog kSettings{104, u"Einstellungen", {0, 0, 240, 268}, {
-    combo(1011, {4, 2, 232, 22}),
+    combo(1011, {4, 2, 232, 22}, ui::Editable),
     label(u"Abfrage:", {4, 29, 48, 16}),
     combo(1012, {52, 26, 184, 22}),
     label(u"ModemInit:", {4, 53, 66, 16}),

@@ -1,4 +1,4 @@
-// Start panel (112): the modeless panel over the main window after start-up.
+// Start panel (112): the modeless panel in the main window after start-up.
 
 #include "resources/Resources.h"
 
@@ -14,6 +14,6 @@ const res::Dialog kStartPanel{112, u"Stavrix", {0, 0, 240, 268}, {
     button(40024, u"Parametrieren...", {30, 124, 180, 30}),
     button(40025, u"Tessaro", {30, 162, 180, 30}, Hidden),
     button(2, u"Beenden", {30, 220, 180, 30}),
-}};
+}, /*menu*/ 0, /*inOwner*/ true};
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/serial/PortName.h"
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
+#include "support/PtyPeer.h"
 #include "support/TempRoot.h"
 
 using app::SettingsDialog;
@@ -200,6 +201,44 @@ TEST_F(SettingsDialogTest, OkTakesTheControlsOver) {
     EXPECT_EQ(loop.messages().back().box.text, u"Die Wartezeit beim W\u00e4hlen muss 1 bis 3600 Sekunden betragen!");
 }
 
+// The port box takes a typed device path (the simulator's pty, say), checked on
+// OK: it must exist and be a terminal, and the message says which it is not.
+TEST_F(SettingsDialogTest, ATypedDevicePathIsTakenWhenItIsATerminal) {
+    const std::string regular = root.write("SVData/kein-geraet", "x").string();
+    const std::pair<std::string, std::u16string> refused[] = {
+        {"/nonexistent/ttyUSB9", u"Das Ger\u00e4t /nonexistent/ttyUSB9 ist nicht vorhanden."},
+        {regular, sys::fromUtf8(regular) + u" ist keine serielle Schnittstelle."},
+        {"/dev", u"/dev ist keine serielle Schnittstelle."},
+        {"ttyUSB0", u"Bitte eine Schnittstelle aus der Liste w\u00e4hlen oder den Pfad eines Ger\u00e4ts eingeben, "
+                    u"z. B. /dev/ttyUSB0!"},
+    };
+    for (const auto& [typed, why] : refused) {
+        auto dlg = open();
+        dlg->user().type(1011, sys::fromUtf8(typed));
+        dlg->user().click(1);
+        EXPECT_FALSE(dlg->ended()) << typed;
+        EXPECT_EQ(loop.messages().back().box.text, why);
+        EXPECT_EQ(dlg->focus(), 1011);
+        EXPECT_EQ(readField(settings.portName), u"COM1:");
+    }
+
+    testsupport::PtyPeer pty;
+    auto dlg = open();
+    dlg->user().type(1011, sys::fromUtf8(pty.path()));
+    dlg->user().click(1);
+    EXPECT_TRUE(dlg->ended());
+    EXPECT_EQ(readField(settings.deviceName), sys::fromUtf8(pty.path()));
+    EXPECT_EQ(readField(settings.portName), sys::fromUtf8(pty.path()));
+
+    // Opened again, the box shows it; a list line typed in is that line.
+    dlg = open();
+    EXPECT_EQ(dlg->text(1011), sys::fromUtf8(pty.path()));
+    dlg->user().type(1011, u"COM2:");
+    dlg->user().click(1);
+    EXPECT_TRUE(dlg->ended());
+    EXPECT_EQ(readField(settings.portName), u"COM2:");
+}
+
 TEST_F(SettingsDialogTest, CancelKeepsOnlyColoursAndChosenFiles) {
     auto dlg = open();
     dlg->user().type(1017, u"ATZ");
@@ -230,6 +269,15 @@ TEST_F(SettingsDialogTest, ChoosingAListLineOpensTheColourChooser) {
     loop.answerColour(std::nullopt);
     dlg->user().choose(1016, 6);
     EXPECT_EQ(settings.lineColours[6], 0x00FF00u);
+
+    // Arrow keys move through the list without a chooser; Enter opens it.
+    dlg->user().moveTo(1016, 7);
+    dlg->user().moveTo(1016, 8);
+    EXPECT_EQ(loop.colours().size(), 2u);
+    loop.answerColour(ui::rgb(1, 1, 1));
+    dlg->user().activate(1016);
+    ASSERT_EQ(loop.colours().size(), 3u);
+    EXPECT_EQ(settings.lineColours[8], ui::rgb(1, 1, 1));
 }
 
 TEST_F(SettingsDialogTest, TheScrollBarMovesListAndSwatchesAndStopsAtTheEnd) {

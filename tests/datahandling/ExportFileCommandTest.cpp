@@ -62,7 +62,10 @@ TEST_F(ExportCommand, WritesWhatTheCommandLineExportWrites) {
     EXPECT_EQ(save.initialFolder, sys::fromFsPath(ctx.paths.exportFolder));
     EXPECT_EQ(save.initialName, u"golden.svt");
 
-    EXPECT_TRUE(loop.messages().empty());
+    // The person is told where the table went.
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_EQ(loop.messages()[0].box.text, u"Die Exporttabelle wurde geschrieben:\r" + sys::fromFsPath(exported()));
+    EXPECT_EQ(loop.messages()[0].box.icon, ui::Icon::Info);
     EXPECT_EQ(loop.cursor(), ui::Cursor::Arrow);
     const auto byCli = root.path() / "cli.svt";
     auto r = testsupport::runCli(root.path().string(), {"export", raw.string(), byCli.string()});
@@ -103,13 +106,15 @@ TEST_F(ExportCommand, FailuresAreShownAndHarmNothing) {
     // An incomplete header is reported; the export still replaces the old table.
     const auto shortHead = root.write("SVData/short.rdt", "\x01G8 short\r" + fixtures::twoYearsWithSum());
     choose(shortHead, exported());
-    ASSERT_EQ(loop.messages().size(), 3u);
+    ASSERT_EQ(loop.messages().size(), 4u);
     EXPECT_EQ(loop.messages()[2].box.text, u"Head not complete: \rG8 short");
+    EXPECT_EQ(loop.messages()[3].box.icon, ui::Icon::Info);  // written all the same
     EXPECT_NE(readFile(exported()).find("STX"), std::string::npos);
 
     // A table that cannot be written names the file.
     choose(raw, root.path() / "no/such/folder/out.svt");
-    ASSERT_EQ(loop.messages().size(), 4u);
-    EXPECT_NE(loop.messages()[3].box.text.find(u"no/such/folder/out.svt"), std::u16string::npos);
+    ASSERT_EQ(loop.messages().size(), 5u);
+    EXPECT_NE(loop.messages()[4].box.text.find(u"no/such/folder/out.svt"), std::u16string::npos);
+    EXPECT_EQ(loop.messages()[4].box.icon, ui::Icon::Stop);
     EXPECT_EQ(loop.cursor(), ui::Cursor::Arrow);
 }

@@ -66,6 +66,10 @@ TEST_F(StationSelect, TappingALineMakesItCurrentAndTakesBackWhatTheQueryChanged)
         c.currentStation.channels[2].measurand = 7;
     });
     loop.open(dlg);
+    // Arrow keys move through the stations without opening one.
+    dlg.user().moveTo(kStationListBox, 1);
+    dlg.user().moveTo(kStationListBox, 2);
+    EXPECT_EQ(opened, 0);
     dlg.user().choose(kStationListBox, u"0200 BY001 inn");
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(dlg.selection(kStationListBox), -1);  // the same line can be tapped again

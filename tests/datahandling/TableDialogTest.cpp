@@ -13,7 +13,7 @@ class TableDialogs : public viewertest::Viewers {};
 
 }  // namespace
 
-TEST_F(TableDialogs, ListsTheLinesAndShowsATappedOne) {
+TEST_F(TableDialogs, ListsTheLinesAndShowsATappedOrEnteredOne) {
     rawFile(fixtures::twoYearsWithSum());
     ChannelSelection sel;
     sel.shown[1] = true;
@@ -29,10 +29,17 @@ TEST_F(TableDialogs, ListsTheLinesAndShowsATappedOne) {
     EXPECT_EQ(lines[5], u"01.01.2008 00:00 | 12.50  0.5 ");
     EXPECT_EQ(lines[7], u"EOT");
 
-    t.user().choose(TableDialog::kLines, 5);
+    // Arrow keys and Page Down move through the lines without a box.
+    for (int line : {1, 2, 7}) t.user().moveTo(TableDialog::kLines, line);
+    EXPECT_TRUE(loop.messages().empty());
+    t.user().activate(TableDialog::kLines);  // Enter
     ASSERT_EQ(loop.messages().size(), 1u);
-    EXPECT_EQ(loop.messages()[0].box.text, lines[5]);
-    EXPECT_EQ(loop.messages()[0].box.caption, kValueLineCaption);
+    EXPECT_EQ(loop.messages()[0].box.text, lines[7]);
+
+    t.user().choose(TableDialog::kLines, 5);  // a tap
+    ASSERT_EQ(loop.messages().size(), 2u);
+    EXPECT_EQ(loop.messages()[1].box.text, lines[5]);
+    EXPECT_EQ(loop.messages()[1].box.caption, kValueLineCaption);
     t.user().click(TableDialog::kClose);
     EXPECT_TRUE(t.ended());
 }

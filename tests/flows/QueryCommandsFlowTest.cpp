@@ -8,6 +8,7 @@
 #include "datahandling/StationDirectory.h"
 #include "link/CommLink.h"
 #include "platform/headless/Loop.h"
+#include "query/QuickQueryDialog.h"
 #include "support/PtyPeer.h"
 #include "support/TempRoot.h"
 
@@ -21,12 +22,15 @@ struct QueryCommands : ::testing::Test {
 
 }  // namespace
 
-TEST_F(QueryCommands, DemoStartOpensTheQuickQueryThenTheStartPanel) {
+TEST_F(QueryCommands, DemoStartOpensTheQuickQueryOverTheStartPanel) {
     app::Application a(loop, root.path());
     a.context().runPort = sys::fromBytes(peer.path());
     std::u16string status;
     loop.onModal(122, [&](ui::Dialog& d) {
         status = d.text(1032);
+        // The main window behind shows its start panel, not an empty area.
+        EXPECT_NE(a.startPanel(), nullptr);
+        EXPECT_TRUE(a.startPanel() && a.startPanel()->isOpen());
         d.user().click(2);
     });
     ASSERT_TRUE(a.start(app::Application::Mode::QuickQueryFirst));
@@ -66,4 +70,25 @@ TEST_F(QueryCommands, MenuCommandsOpenTheQueryDialogs) {
     });
     a.mainWindow().user().menu(40023);
     EXPECT_EQ(title, u"0815 4711 Musterbach");
+}
+
+// A port that does not exist: the quick query says which and why at once, with
+// no time passing, and asks again when "Momentanwerte holen" is pressed.
+TEST_F(QueryCommands, APortThatDoesNotExistIsNamedAtOnce) {
+    app::Application a(loop, root.path());
+    a.context().runPort = u"/nonexistent/ttyUSB9";
+    query::Outcome outcome = query::Outcome::None;
+    loop.onModal(122, [&](ui::Dialog& d) {
+        loop.pump();
+        d.user().click(1078);
+        loop.pump();
+        outcome = dynamic_cast<query::QuickQueryDialog&>(d).session().outcome();
+        d.user().click(2);
+    });
+    ASSERT_TRUE(a.start(app::Application::Mode::QuickQueryFirst));
+    EXPECT_EQ(outcome, query::Outcome::PortFailed);
+    ASSERT_EQ(loop.messages().size(), 2u);  // at opening, and for the query
+    for (const auto& m : loop.messages())
+        EXPECT_EQ(m.box.text, u"Kann Comm-Port nicht \u00f6ffnen\r\nDas Ger\u00e4t /nonexistent/ttyUSB9 ist nicht vorhanden.");
+    EXPECT_EQ(loop.now(), 0);
 }

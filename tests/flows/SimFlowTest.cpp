@@ -404,11 +404,12 @@ TEST_F(QuickFlow, DipChannelValueAndRemarkGoToTheLoggerAndTheReport) {
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Sie m\u00FCssen den gemessenen Wert im Feld unten links eingeben!"});
     for (int key : {1019, 1105, 1105}) dlg.user().click(key);  // "1.." is no number: asked again
     dlg.user().click(1107);
-    EXPECT_EQ(messageTexts().back(), u"Der Wert ist keine Zahl: bitte mit Dezimalpunkt eingeben, z. B. 1.25!");
+    EXPECT_EQ(messageTexts().back(), u"Der Wert ist keine Zahl: bitte z. B. 1,25 oder 1.25 eingeben!");
     EXPECT_TRUE(dlg.keypadShown());
     dlg.user().click(1108);  // "Löschen"
     for (int key : {1019, 1105, 1081, 1091}) dlg.user().click(key);  // "1.25"
     EXPECT_EQ(dlg.text(1017), u"1.25");
+    dlg.user().type(1017, u"1,25");  // the same typed on a German keyboard
 
     sys::LocalText remark(250, u'r');
     loop.onModal(165, [&](ui::Dialog& d) {

@@ -82,8 +82,9 @@ TEST(ControlValues, DipChannelResultAndItsTexts) {
 
 TEST(ControlValues, OnlyANumberIsTakenAsTheTypedValue) {
     const std::pair<std::u16string, std::optional<float>> cases[] = {
-        {u"1.25", 1.25f}, {u"-0.5", -0.5f}, {u"12", 12.0f}, {u" 3.0 ", 3.0f}, {u".5", 0.5f},
-        {u"1..5", std::nullopt}, {u"1,25", std::nullopt}, {u"-", std::nullopt}, {u".", std::nullopt},
+        {u"1.25", 1.25f}, {u"1,25", 1.25f}, {u"-0.5", -0.5f}, {u"12", 12.0f}, {u" 3.0 ", 3.0f}, {u".5", 0.5f},
+        {u"1e39", std::nullopt},  // a number, but no float
+        {u"1..5", std::nullopt}, {u"1,2.5", std::nullopt}, {u"-", std::nullopt}, {u".", std::nullopt},
         {u"1-2", std::nullopt}, {u"abc", std::nullopt}, {u"1e5", std::nullopt}, {u"", std::nullopt},
     };
     for (const auto& [typed, expected] : cases) EXPECT_EQ(parseControlValue(typed), expected) << sys::toUtf8(typed);

@@ -3,7 +3,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/Text.h"
@@ -86,9 +89,16 @@ QStringList fileFilters(const std::vector<ui::FileFilter>& filters) {
     return out;
 }
 
-std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request) {
+std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request, int scale) {
     QFileDialog dlg(parent, toQt(request.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Room for the scaled text: names and places not cut off.
+    QSize size = dlg.sizeHint().expandedTo(QSize(340, 250) * scale);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dlg.resize(size);
+    if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter")))  // the places beside the files
+        split->setSizes({70 * scale, size.width() - 70 * scale});
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(request.save ? QFileDialog::AnyFile
                     : request.mustExist ? QFileDialog::ExistingFile

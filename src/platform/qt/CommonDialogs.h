@@ -23,7 +23,8 @@ QStringList fileFilters(const std::vector<ui::FileFilter>& filters);
 // paths cannot hold, or more characters than the request allows.
 QString fileNameProblem(const QString& chosen, std::size_t maxLength);
 // Asks again, with a message, while the name chosen cannot be taken as it is.
-std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request);
+// The window is as much larger as the dialogs are (`scale`), within the screen.
+std::optional<std::u16string> showFileDialog(QWidget* parent, const ui::FileRequest& request, int scale = 1);
 
 std::optional<ui::Colour> showColourDialog(QWidget* parent, ui::Colour initial, ui::CustomColours& custom);
 

@@ -18,7 +18,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QTextCursor>
+#include <QValidator>
 #include <QScrollBar>
 
 #include "platform/qt/QtPainter.h"
@@ -86,6 +87,41 @@ private:
     int scale_;
 };
 
+// What a line edit takes from the keyboard: characters the local text can hold
+// (and digits only in a Number field). Anything else is refused where it is
+// typed, text and cursor kept, instead of arriving as "?".
+class LocalTextValidator : public QValidator {
+public:
+    LocalTextValidator(bool digitsOnly, QObject* parent) : QValidator(parent), digitsOnly_(digitsOnly) {}
+    State validate(QString& input, int&) const override {
+        for (QChar c : input)
+            if (!isLocal(c) || (digitsOnly_ && !c.isDigit())) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool digitsOnly_;
+};
+
+// The same for a multi-line edit, which has no validator: removes what was just
+// typed or pasted that the local text cannot hold, where it stands, so the
+// cursor stays after the accepted text. True if something was removed.
+bool refuseForeign(QPlainTextEdit* e) {
+    const QString t = e->toPlainText();
+    QTextCursor c(e->document());
+    bool removed = false;
+    for (int i = static_cast<int>(t.size()) - 1; i >= 0; --i) {  // from the end: positions before stay
+        if (isLocal(t[i])) continue;
+        if (!removed) c.beginEditBlock();  // one change: the edit reports the clean text once
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        removed = true;
+    }
+    if (removed) c.endEditBlock();
+    return removed;
+}
+
 // A guard that marks the window as writing model state into its widgets.
 struct Syncing {
     explicit Syncing(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
@@ -119,8 +155,8 @@ Qt::CheckState toQt(ui::Check c) {
 
 }  // namespace
 
-DialogWindow::DialogWindow(ui::Dialog& dialog, int scale)
-    : QWidget(nullptr, Qt::Dialog), dialog_(&dialog), scale_(scale < 1 ? 1 : scale) {
+DialogWindow::DialogWindow(ui::Dialog& dialog, int scale, QWidget* parent)
+    : QWidget(parent, parent ? Qt::Widget : Qt::Dialog), dialog_(&dialog), scale_(scale < 1 ? 1 : scale) {
     QFont f = QApplication::font();
     f.setPixelSize(11 * scale_);
     setFont(f);
@@ -130,6 +166,7 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, int scale)
     surface_ = new Surface(this);
     build();
     layoutWindow();
+    if (parent) move(dialog.tpl().rect.x * scale_, dialog.tpl().rect.y * scale_);
 }
 
 DialogWindow::~DialogWindow() = default;
@@ -212,16 +249,17 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             if (def.has(ui::MultiLine)) {
                 auto* e = new QPlainTextEdit(surface_);
                 e->setReadOnly(def.has(ui::ReadOnly));
-                connect(e, &QPlainTextEdit::textChanged, this,
-                        [this, e, id] { act([&](ui::UserInput& u) { u.type(id, fromQtLines(e->toPlainText())); }); });
+                connect(e, &QPlainTextEdit::textChanged, this, [this, e, id] {
+                    if (!syncing_ && refuseForeign(e)) return;  // changed again: that text goes on
+                    act([&](ui::UserInput& u) { u.type(id, fromQtLines(e->toPlainText())); });
+                });
                 w = e;
             } else {
                 auto* e = new QLineEdit(surface_);
                 e->setReadOnly(def.has(ui::ReadOnly));
                 if (def.has(ui::Password)) e->setEchoMode(QLineEdit::Password);
                 if (def.has(ui::Right)) e->setAlignment(Qt::AlignRight);
-                if (def.has(ui::Number))
-                    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                e->setValidator(new LocalTextValidator(def.has(ui::Number), e));
                 connect(e, &QLineEdit::textEdited, this,
                         [this, id](const QString& t) { act([&](ui::UserInput& u) { u.type(id, fromQt(t)); }); });
                 w = e;
@@ -262,10 +300,13 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
         case ui::Kind::Combo: {
             auto* c = new QComboBox(surface_);
             c->setEditable(def.has(ui::Editable));
+            if (c->lineEdit()) c->setValidator(new LocalTextValidator(false, c));
             connect(c, &QComboBox::activated, this,
                     [this, id](int index) { act([&](ui::UserInput& u) { u.choose(id, index); }); });
+            // Whatever the box shows reaches the model: typed text, and what the
+            // box completes it to (its own updates come while syncing and are ignored).
             if (c->lineEdit())
-                connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                connect(c, &QComboBox::editTextChanged, this,
                         [this, id](const QString& t) { act([&](ui::UserInput& u) { u.type(id, fromQt(t)); }); });
             w = c;
             break;
@@ -278,14 +319,15 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
                 l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
-            // Keyboard moves choose at once; a tap chooses on press, also the line
-            // already chosen. Taking the focus only moves Qt's current row (to the
-            // first line) and selects nothing, so it chooses nothing either.
+            // Keyboard moves choose at once (without opening what a tap opens: Enter
+            // does that); a tap chooses on press, also the line already chosen.
+            // Taking the focus only moves Qt's current row (to the first line) and
+            // selects nothing, so it chooses nothing either.
             connect(l, &QListWidget::itemSelectionChanged, this, [this, l, id] {
                 const QList<QListWidgetItem*> chosen = l->selectedItems();
                 if (chosen.isEmpty() || QApplication::mouseButtons() != Qt::NoButton) return;
                 const int row = l->row(chosen.front());
-                act([&](ui::UserInput& u) { u.choose(id, row); });
+                act([&](ui::UserInput& u) { u.moveTo(id, row); });
             });
             connect(l, &QListWidget::itemPressed, this, [this, l, id](QListWidgetItem* item) {
                 const int row = l->row(item);
@@ -347,7 +389,14 @@ void DialogWindow::refresh(const ui::Control& c) {
         e->setMaxLength(c.limit > 0 ? c.limit : 32767);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         const QString lines = toQtLines(c.text);
-        if (e->toPlainText() != lines) e->setPlainText(lines);
+        if (e->toPlainText() != lines) {
+            // The cursor stays where it was (a limit cut the text), not at the start.
+            const int at = e->textCursor().position();
+            e->setPlainText(lines);
+            QTextCursor cursor = e->textCursor();
+            cursor.setPosition(std::min(at, static_cast<int>(lines.size())));
+            e->setTextCursor(cursor);
+        }
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         const QString shown = withLineBreaks(text);
         // A label one line high keeps its text on that line, cut with "…" where
@@ -454,6 +503,14 @@ void DialogWindow::act(const std::function<void(ui::UserInput&)>& action) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QListWidget*>(watched) && dialog_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {  // opens the chosen line, presses no button
+            const int id = ids_[watched];
+            act([id](ui::UserInput& u) { u.activate(id); });
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && dialog_ && !syncing_) {
         auto it = ids_.find(watched);
         if (it != ids_.end() && it->second != ui::kNoId && dialog_->focus() != it->second) {

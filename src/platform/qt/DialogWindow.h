@@ -22,7 +22,9 @@ class Surface;
 class DialogWindow : public QWidget, public ui::DialogView {
     Q_OBJECT
 public:
-    DialogWindow(ui::Dialog& dialog, int scale);
+    // With a parent: a panel inside that widget (ui::DialogTemplate::inOwner),
+    // else a window of its own.
+    DialogWindow(ui::Dialog& dialog, int scale, QWidget* parent = nullptr);
     ~DialogWindow() override;
 
     ui::Dialog* dialog() const { return dialog_; }

@@ -3,15 +3,46 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputMethod>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/Text.h"
 
 namespace qtui {
 
-Loop::Loop(int scale) : scale_(scale < 1 ? 1 : scale) {}
+namespace {
+
+// Qt's own texts (file dialog, colour chooser, context menus) in German, once
+// per application, wherever the machine's language is set otherwise.
+void installGermanTranslations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("stavrix-qtbase-de");
+    if (!app || app->findChild<QTranslator*>(name)) return;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(name);
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+Loop::Loop(int scale) : scale_(scale < 1 ? 1 : scale), appFont_(QApplication::font()) {
+    // Menus and the system's dialogs take the application font: scaled as the
+    // dialogs are, so their text is not tiny beside them.
+    QFont f = appFont_;
+    f.setPixelSize(11 * scale_);
+    QApplication::setFont(f);
+    installGermanTranslations();
+}
 
 Loop::~Loop() {
     for (auto& [key, t] : timers_) delete t;
@@ -21,6 +52,7 @@ Loop::~Loop() {
         delete w.data();
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QApplication::setFont(appFont_);
 }
 
 DialogWindow* Loop::windowOf(const ui::Dialog& d) const {
@@ -28,9 +60,14 @@ DialogWindow* Loop::windowOf(const ui::Dialog& d) const {
     return it == windows_.end() ? nullptr : it->second.data();
 }
 
+// A message box or system dialog appears over the window in front, centred
+// there: its owner's window, or the modal dialog opened over the owner since.
 QWidget* Loop::parentFor(ui::WindowId owner) const {
     auto it = windows_.find(owner);
-    return it == windows_.end() ? nullptr : it->second.data();
+    QWidget* w = it == windows_.end() ? nullptr : it->second.data();
+    if (ui::Dialog* top = foregroundDialog(); top && (!w || top->isModal()))
+        if (DialogWindow* front = windowOf(*top)) w = front;
+    return w ? w->window() : nullptr;
 }
 
 // ---- Posting -------------------------------------------------------------------
@@ -43,7 +80,9 @@ void Loop::wake() {
 // ---- Windows -----------------------------------------------------------------------
 
 void Loop::createWindow(ui::Dialog& d) {
-    auto* w = new DialogWindow(d, scale_);
+    auto owner = windows_.find(d.owner());
+    DialogWindow* in = d.tpl().inOwner && owner != windows_.end() ? owner->second.data() : nullptr;
+    auto* w = new DialogWindow(d, scale_, in ? in->surface() : nullptr);
     const ui::WindowId id = d.window();
     w->onActivated = [this, id] { activate(id); };
     windows_[id] = w;
@@ -53,6 +92,12 @@ void Loop::createWindow(ui::Dialog& d) {
 void Loop::showWindow(ui::Dialog& d) {
     DialogWindow* w = windowOf(d);
     if (!w) return;
+    if (w->parentWidget()) {  // a panel in its owner's window
+        w->show();
+        w->raise();
+        if (QWidget* f = w->widget(d.focus())) f->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (d.isModal()) w->setWindowModality(Qt::ApplicationModal);
     placeOverOwner(*w, d.owner());
     if (fullScreen(d.window())) w->showQueryMode(true);
@@ -63,14 +108,25 @@ void Loop::showWindow(ui::Dialog& d) {
 }
 
 // A dialog belongs to the window that opened it: the window manager keeps it
-// above its owner, and it first appears centred over the owner.
+// above its owner, and it first appears centred over the owner's window. A
+// window without an owner to be seen (the main window) appears centred on the
+// screen, so that the dialogs opened over it at once have a place to centre on.
+// Either way the window is kept inside the screen's free area.
 void Loop::placeOverOwner(DialogWindow& w, ui::WindowId owner) {
+    if (w.isVisible()) return;
     auto it = windows_.find(owner);
-    DialogWindow* o = it == windows_.end() ? nullptr : it->second.data();
-    if (!o || o == &w || !o->isVisible()) return;
+    QWidget* o = it == windows_.end() || !it->second ? nullptr : it->second->window();
+    if (o == &w || (o && !o->isVisible())) o = nullptr;
     w.winId();  // the native windows exist from here on
-    if (w.windowHandle() && o->windowHandle()) w.windowHandle()->setTransientParent(o->windowHandle());
-    if (!w.isVisible()) w.move(o->frameGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+    if (o && w.windowHandle() && o->windowHandle()) w.windowHandle()->setTransientParent(o->windowHandle());
+    const QScreen* screen = o ? o->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QPoint centre = o ? o->frameGeometry().center() : area.center();
+    QPoint at = centre - QPoint(w.width() / 2, w.height() / 2);
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - w.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - w.height())));
+    w.move(at);
 }
 
 void Loop::destroyWindow(ui::Dialog& d) {
@@ -150,7 +206,7 @@ ui::Answer Loop::messageBox(ui::WindowId owner, const ui::MessageBox& box) {
 
 std::optional<std::u16string> Loop::fileDialog(ui::WindowId owner, const ui::FileRequest& request) {
     if (!interactive_) return std::nullopt;
-    return showFileDialog(parentFor(owner), request);
+    return showFileDialog(parentFor(owner), request, scale_);
 }
 
 std::optional<ui::Colour> Loop::chooseColour(ui::WindowId owner, ui::Colour initial, ui::CustomColours& custom) {

@@ -3,7 +3,8 @@
 // DialogWindows scaled by `scale` (the 240x320 design times scale), timers are
 // QTimers, posts from other threads arrive through queued calls, modal runs are
 // nested QEventLoops, and message boxes, file dialogs and the colour chooser are
-// Qt's own. Needs a QApplication.
+// Qt's own. Needs a QApplication; the loop scales the application font (menus,
+// file dialogs) with the dialogs and loads Qt's German translations.
 //
 //     QApplication app(argc, argv);
 //     qtui::Loop loop(2);
@@ -16,6 +17,7 @@
 // click them with QTest and read the model; qtui::renderOpenDialog(dlg, path)
 // saves what the window shows.
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -69,6 +71,7 @@ private:
     void placeOverOwner(DialogWindow& w, ui::WindowId owner);
 
     int scale_;
+    QFont appFont_;  // the application font before this loop scaled it
     bool interactive_ = true;
     std::map<ui::WindowId, QPointer<DialogWindow>> windows_;
     std::map<std::pair<ui::WindowId, int>, QTimer*> timers_;

@@ -19,6 +19,9 @@ inline std::u16string fromQt(const QString& s) {
     return sys::fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+// Whether the local text can hold the character ("?" itself can).
+inline bool isLocal(QChar c) { return c == QLatin1Char('?') || fromQt(QString(c)) != u"?"; }
+
 // Multi-line edits keep "\r\n" between lines; Qt uses "\n".
 inline QString toQtLines(std::u16string_view local) {
     QString s = toQt(local);

@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/serial/PortName.h"
@@ -118,23 +119,34 @@ std::string Port::path() const {
     return path_;
 }
 
-OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
-    close();
-    OpenResult r;
+// Records why a port could not be opened; for a refused permission, what the
+// user can do about it.
+static OpenResult& refuse(OpenResult& r, OpenError e, int err) {
+    r.error = e;
+    r.sysError = err;
+    if (e == OpenError::Permission) r.access = adviseAccess(accessFacts(r.path));
+    return r;
+}
+
+// Opens the device `portName` names; -1 with the reason in `r` if it cannot.
+static int openDevice(const std::string& portName, OpenResult& r) {
     r.path = devicePath(portName);
     if (r.path.empty()) {
         r.error = OpenError::BadName;
         r.path = portName;
-        return r;
+        return -1;
     }
-    auto refused = [&](OpenError e, int err) {
-        r.error = e;
-        r.sysError = err;
-        if (e == OpenError::Permission) r.access = adviseAccess(accessFacts(r.path));
-        return r;
-    };
     int fd = ::open(r.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refused(classify(errno), errno);
+    if (fd < 0) refuse(r, classify(errno), errno);
+    return fd;
+}
+
+OpenResult Port::open(const std::string& portName, std::uint32_t lineMode) {
+    close();
+    OpenResult r;
+    int fd = openDevice(portName, r);
+    if (fd < 0) return r;
+    auto refused = [&](OpenError e, int err) { return refuse(r, e, err); };
     auto fail = [&](OpenError e, int err) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
@@ -324,6 +336,25 @@ std::optional<ModemLines> Port::readModemLines(int fd) {
 void Port::setControlLine(int fd, int line, bool on) {
     // A pseudo-terminal has no control lines (EINVAL/ENOTTY); nothing to do then.
     ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
+
+OpenResult checkDevice(const std::string& portName) {
+    OpenResult r;
+    struct stat st{};
+    if (const std::string path = devicePath(portName);
+        !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISCHR(st.st_mode)) {  // a file, a folder
+        r.path = path;
+        r.error = OpenError::NotSerial;
+        return r;
+    }
+    const int fd = openDevice(portName, r);
+    if (fd < 0) return r;
+    if (!::isatty(fd)) {
+        r.sysError = errno;
+        r.error = OpenError::NotSerial;
+    }
+    ::close(fd);
+    return r;
 }
 
 }  // namespace serial

@@ -68,6 +68,11 @@ struct OpenResult {
 // vorhanden." Empty for success.
 std::u16string describe(const OpenResult& result);
 
+// Whether `portName` names a terminal device, without keeping it open: NoDevice
+// when it does not exist, NotSerial when it is no terminal (a file, a folder);
+// Permission and Busy say that it exists but cannot be looked at now.
+OpenResult checkDevice(const std::string& portName);
+
 class Port {
 public:
     Port();

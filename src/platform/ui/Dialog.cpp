@@ -223,6 +223,8 @@ void Dialog::select(int id, int index) {
     if (c.selection == index) return;
     c.selection = index;
     changed(id, Change::Selection);
+    // An editable combo shows the chosen line in its text field.
+    if (c.kind() == Kind::Combo && c.def.has(Editable) && index >= 0) setText(id, c.items[index].text);
 }
 
 int Dialog::topIndex(int id) const { return ctl(id, {Kind::List}).top; }

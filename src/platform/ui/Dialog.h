@@ -75,6 +75,8 @@ enum class Notify {
     SetFocus,   // an edit gained the focus
     KillFocus,  // an edit lost the focus
     Changed,    // the user changed the text of an edit
+    Activated,  // list: a line was tapped, or Enter pressed on the chosen one (a move by
+                // arrow keys is only SelChange: what opens on a line waits for this)
 };
 
 enum class Check { Unchecked = 0, Checked = 1, Indeterminate = 2 };
@@ -262,8 +264,10 @@ public:
     explicit UserInput(Dialog& d) : d_(d) {}
     void click(int id);                         // button, check box (toggles), radio
     void type(int id, std::u16string_view text);  // focuses the edit, replaces its text
-    void choose(int id, int index);             // taps a list line / picks a combo line
+    void choose(int id, int index);             // taps a list line (SelChange, Activated) / picks a combo line
     void choose(int id, std::u16string_view line);  // the line with this text
+    void moveTo(int id, int index);             // arrow keys move a list's choice (SelChange only)
+    void activate(int id);                      // Enter on a list's chosen line (Activated)
     void doubleTap(int id, int index);
     void focus(int id);
     void scroll(int id, ScrollCode code, int thumbPos = 0);  // scroll bar; NoScrollBars list: to line thumbPos

@@ -91,6 +91,9 @@ struct DialogTemplate {
     Rect rect{0, 0, 240, 320};  // place and size on the 240x320 screen
     std::vector<ControlTemplate> controls;
     int menu = 0;  // menu resource shown as the window's menu bar (0: none)
+    // A panel inside its owner's window, at `rect` there (the start panel in the
+    // main window), instead of a window of its own.
+    bool inOwner = false;
 
     const ControlTemplate* control(int controlId) const {
         for (const auto& c : controls)

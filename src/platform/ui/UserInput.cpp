@@ -64,6 +64,7 @@ void UserInput::type(int id, std::u16string_view text) {
     std::u16string t;
     for (char16_t ch : text) {
         if (c.def.has(Number) && (ch < u'0' || ch > u'9')) continue;  // such an edit refuses the key
+        if (ch > 0xFF) continue;  // no local text: refused where typed, as the windows do
         if (!c.def.has(MultiLine) && (ch == u'\r' || ch == u'\n')) continue;
         t += ch;
     }
@@ -74,6 +75,11 @@ void UserInput::type(int id, std::u16string_view text) {
 }
 
 void UserInput::choose(int id, int index) {
+    moveTo(id, index);
+    if (d_.control(id).kind() == Kind::List && !d_.ended()) d_.onCommand(id, Notify::Activated);
+}
+
+void UserInput::moveTo(int id, int index) {
     Control& c = usable(id);
     if (c.kind() != Kind::List && c.kind() != Kind::Combo) refuse(d_, id, "has no lines");
     if (index < 0 || index >= static_cast<int>(c.items.size())) refuse(d_, id, "has no such line");
@@ -81,6 +87,12 @@ void UserInput::choose(int id, int index) {
     d_.select(id, index);
     if (c.kind() == Kind::Combo && c.def.has(Editable)) d_.setText(id, c.items[index].text);
     d_.onCommand(id, Notify::SelChange);
+}
+
+void UserInput::activate(int id) {
+    Control& c = usable(id);
+    if (c.kind() != Kind::List) refuse(d_, id, "is not a list");
+    if (c.selection >= 0) d_.onCommand(id, Notify::Activated);
 }
 
 void UserInput::choose(int id, std::u16string_view line) {

@@ -7,17 +7,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,6 +35,7 @@
 #include "platform/qt/CommonDialogs.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
+#include "platform/qt/Text.h"
 #include "support/QtApp.h"
 
 using namespace ui;
@@ -116,9 +123,11 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
     auto* combo = widgetOf<QComboBox>(loop, panel, 1037);
     ASSERT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->currentText(), QStringLiteral("GW-5x"));
-    // The panel belongs to the main window: kept above it by the window manager.
-    ASSERT_NE(loop.windowOf(panel)->windowHandle(), nullptr);
-    EXPECT_EQ(loop.windowOf(panel)->windowHandle()->transientParent(), loop.windowOf(main)->windowHandle());
+    // The panel is the main window's face: inside it, not a window of its own.
+    EXPECT_FALSE(loop.windowOf(panel)->isWindow());
+    EXPECT_EQ(loop.windowOf(panel)->window(), loop.windowOf(main));
+    EXPECT_EQ(loop.windowOf(panel)->parentWidget(), loop.windowOf(main)->surface());
+    EXPECT_EQ(loop.windowOf(panel)->geometry(), QRect(0, 0, 480, 536));
     auto* tessaro = widgetOf<QPushButton>(loop, panel, 40025);
     EXPECT_TRUE(tessaro->isVisible());  // shown by onInit, hidden in the template
     EXPECT_EQ(tessaro->geometry(), QRect(60, 324, 360, 60));  // the design times 2
@@ -155,6 +164,50 @@ TEST(QtBackend, StartPanelClickReachesModelAndHandler) {
     EXPECT_EQ(main.commands.back(), 40029);
     if (const char* keep = std::getenv("STAVRIX_KEEP_RENDERS"))
         qtui::renderOpenDialog(main, QString::fromLocal8Bit(keep) + "/main.png");
+}
+
+TEST(QtBackend, DialogsOpenCentredOverTheWindowTheyBelongTo) {
+    qtApp();
+    qtui::Loop loop(1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    MainWindowStub main;
+    loop.open(main);
+    qtui::DialogWindow* mainWindow = loop.windowOf(main);
+    // The main window first: on the screen's middle, not in its corner.
+    EXPECT_LE((mainWindow->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
+    Form child;
+    QPoint childCentre, boxCentre;
+    QTimer::singleShot(0, [&] {
+        childCentre = loop.windowOf(child)->frameGeometry().center();
+        // A box of the main window while the child is in front: over the child.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxCentre = box->frameGeometry().center();
+            box->button(QMessageBox::Ok)->click();
+        });
+        main.message(u"Kann Comm-Port nicht \u00f6ffnen");
+        child.end(2);
+    });
+    main.runModal(child);
+    EXPECT_LE((childCentre - mainWindow->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE((boxCentre - childCentre).manhattanLength(), 4);
+}
+
+TEST(QtBackend, MenusAndSystemDialogsAreScaledAndGerman) {
+    qtApp();
+    qtui::Loop loop(2);
+    MainWindowStub main;
+    loop.open(main);
+    auto* menuBar = loop.windowOf(main)->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* file = menuBar->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(QFontInfo(file->font()).pixelSize(), 22);  // a pop-up is a window of its own
+    EXPECT_EQ(QFontInfo(QFileDialog(nullptr).font()).pixelSize(), 22);
+    // Qt's own texts, such as those of the file dialog, speak German.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Back"), QStringLiteral("Zur\u00fcck"));
 }
 
 TEST(QtBackend, FullScreenQueryModeIsAMaximisedWindowWithoutFrame) {
@@ -263,9 +316,10 @@ TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
     const QRect line = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(form.selection(116), 1);
-    EXPECT_EQ(form.log, (std::vector<std::string>{"116/1"}));
+    EXPECT_EQ(form.log, (std::vector<std::string>{"116/1", "116/6"}));  // chosen and activated
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(form.log.back(), "116/2");
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, line.center());  // the button is up again
 
     auto* bar = widgetOf<QScrollBar>(loop, form, 1028);
     EXPECT_EQ(bar->maximum(), 25);
@@ -286,6 +340,78 @@ TEST(QtBackend, WidgetsAndModelStayInStepWithGermanText) {
     form.enable(1, false);
     EXPECT_FALSE(widgetOf<QPushButton>(loop, form, 1)->isEnabled());
 
+}
+
+TEST(QtBackend, ACharacterTheLocalTextCannotHoldIsRefusedWhereItIsTyped) {
+    qtApp();
+    qtui::Loop loop(1);
+    struct Fields : Dialog {
+        Fields()
+            : Dialog(DialogTemplate{952, u"Bemerkungen", {0, 0, 240, 160}, {
+                  edit(1017, {4, 4, 232, 80}, MultiLine),
+                  edit(1018, {4, 90, 100, 20}),
+                  edit(1020, {110, 90, 60, 20}, Number),
+                  combo(1011, {4, 116, 200, 80}, Editable),
+              }}) {}
+    } form;
+    loop.open(form);
+
+    // "abc≥xyz" typed: the "≥" is refused, the cursor stays behind "abc".
+    auto* remark = widgetOf<QPlainTextEdit>(loop, form, 1017);
+    remark->setFocus();
+    typeInto(remark, QStringLiteral("abc\u2265xyz"));
+    EXPECT_EQ(form.text(1017), u"abcxyz");
+    EXPECT_EQ(remark->toPlainText(), QStringLiteral("abcxyz"));
+    EXPECT_EQ(remark->textCursor().position(), 6);
+    // Pasted in the middle: the foreign characters go, the rest stays where it was put.
+    QTextCursor at = remark->textCursor();
+    at.setPosition(3);
+    remark->setTextCursor(at);
+    remark->insertPlainText(QStringLiteral("-\u00e4\U0001F600\u20ac-"));
+    EXPECT_EQ(form.text(1017), u"abc-\u00e4\u0080-xyz");  // "\u00e4" and "\u20ac" are local text
+    EXPECT_EQ(remark->textCursor().position(), 7);
+
+    for (int id : {1018, 1020}) {
+        auto* field = widgetOf<QLineEdit>(loop, form, id);
+        field->setFocus();
+        typeInto(field, QStringLiteral("1\u22652\u00b3"));
+        EXPECT_EQ(field->cursorPosition(), field->text().size());
+    }
+    EXPECT_EQ(form.text(1018), u"12\u00b3");
+    EXPECT_EQ(form.text(1020), u"12");  // digits only
+    auto* port = widgetOf<QComboBox>(loop, form, 1011);
+    port->lineEdit()->setFocus();
+    typeInto(port->lineEdit(), QStringLiteral("/dev/tty\u2192S0"));
+    EXPECT_EQ(form.text(1011), u"/dev/ttyS0");
+    // A line the box completes the typed text to is what the model holds too.
+    form.addItem(1011, u"COM1:");
+    port->lineEdit()->clear();
+    typeInto(port->lineEdit(), QStringLiteral("CO"));
+    EXPECT_EQ(form.text(1011), qtui::fromQt(port->currentText()));
+}
+
+TEST(QtBackend, ArrowKeysMoveThroughAListAndATapOrEnterOpensTheLine) {
+    qtApp();
+    qtui::Loop loop(1);
+    Form form;
+    loop.open(form);
+    auto* list = widgetOf<QListWidget>(loop, form, 116);
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    form.log.clear();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(form.selection(116), 2);
+    EXPECT_EQ(std::count(form.log.begin(), form.log.end(), "116/6"), 0);  // moving opens nothing
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form.log.back(), "116/6");
+    EXPECT_FALSE(form.ended());  // Enter on the list presses no button
+    form.log.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(form.selection(116), 0);
+    ASSERT_GE(form.log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(form.log.end() - 2, form.log.end()), (std::vector<std::string>{"116/1", "116/6"}));
 }
 
 TEST(QtBackend, TimersAndPostsFromAnotherThreadRunOnTheQtLoop) {

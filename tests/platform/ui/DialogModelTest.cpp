@@ -37,7 +37,7 @@ struct Probe : Dialog {
     Probe() : Dialog(probeTemplate()) {}
     std::vector<std::string> log;
     void onCommand(int id, Notify n) override {
-        static const char* const names[] = {"click", "sel", "dbl", "setfocus", "killfocus", "change"};
+        static const char* const names[] = {"click", "sel", "dbl", "setfocus", "killfocus", "change", "act"};
         log.push_back(std::to_string(id) + " " + names[static_cast<int>(n)]);
         if (id == 2) end(2);
     }
@@ -103,12 +103,14 @@ TEST(DialogModel, TypingFollowsTheEditsRulesAndReportsFocus) {
     EXPECT_EQ(d.focus(), 10);  // the first control that takes input
     d.user().type(10, u"ABCDEFG");  // limited to 4
     EXPECT_EQ(d.text(10), u"ABCD");
+    d.user().type(10, u"A\u2265\u00e4");  // the local text has no code for the sign: refused
+    EXPECT_EQ(d.text(10), u"A\u00e4");
     d.user().type(12, u"1a2.3");  // digits only
     EXPECT_EQ(d.text(12), u"123");
-    EXPECT_EQ(d.log, (std::vector<std::string>{"10 setfocus", "10 change", "10 killfocus", "12 setfocus",
-                                               "12 change"}));
+    EXPECT_EQ(d.log, (std::vector<std::string>{"10 setfocus", "10 change", "10 change", "10 killfocus",
+                                               "12 setfocus", "12 change"}));
     d.user().click(20);  // a click takes the focus from the edit
-    EXPECT_EQ(d.log[5], "12 killfocus");
+    EXPECT_EQ(d.log[6], "12 killfocus");
     EXPECT_EQ(d.focus(), 20);
 
     EXPECT_THROW(d.user().type(11, u"x"), std::logic_error);  // read-only
@@ -140,9 +142,16 @@ TEST(DialogModel, SortedListsKeepItemDataWithTheirLines) {
 
     d.user().doubleTap(40, 0);
     EXPECT_EQ(d.selection(40), 0);
-    EXPECT_EQ(d.log, (std::vector<std::string>{"10 killfocus", "40 sel", "40 dbl"}));  // a tap takes the focus
+    // A tap takes the focus and activates the line.
+    EXPECT_EQ(d.log, (std::vector<std::string>{"10 killfocus", "40 sel", "40 act", "40 dbl"}));
     d.removeItem(40, 0);
     EXPECT_EQ(d.selection(40), -1);
+    // Arrow keys only move; Enter activates the chosen line.
+    d.log.clear();
+    d.user().activate(40);  // none chosen: nothing
+    d.user().moveTo(40, 2);
+    d.user().activate(40);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"40 sel", "40 act"}));
 
     d.addItem(41, u"HV-5x");
     d.addItem(41, u"GW-8-512");
