@@ -7,6 +7,8 @@
 #include "datahandling/StationImport.h"
 #include "datahandling/StationSelectDialog.h"
 #include "link/CommLink.h"
+#include "params/ui/DataDeletionDialog.h"
+#include "params/ui/LoggerInitDialog.h"
 #include "query/QuickQueryDialog.h"
 #include "query/StationDataDialog.h"
 
@@ -71,6 +73,14 @@ void installFeatureCommands(CommandTable& table) {
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
     table.add(cmd::Import, [](CommandEnv& env) { datahandling::importStations(env.ctx, env.window); });
     table.setFileReminder([](CommandEnv& env) { datahandling::checkCollectiveFile(env.ctx, env.window); });
+    // Initialisation and deletion of each model (a GW-5x is initialised as a HV-5x).
+    for (params::Model m : params::kAllModels) {
+        if (m != params::Model::GW5x)
+            table.addForModel(cmd::Initialise, m,
+                              [m](CommandEnv& env) { params::runLoggerInit(env.ctx, env.window, m); });
+        table.addForModel(cmd::DeleteData, m,
+                          [m](CommandEnv& env) { params::runDataDeletion(env.ctx, env.window, m); });
+    }
 }
 
 }  // namespace app

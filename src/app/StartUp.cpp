@@ -32,6 +32,9 @@ bool Application::start(Mode mode) {
         return false;
     }
     link_->setMainWindow(main_.window());
+    // The window in front owns what the link reports: a record editor opened over
+    // the workbench gets the lines of its transfer, the workbench again after it.
+    link_->setForegroundWindow([this] { return loop_.foregroundAnyThread(); });
     loop_.showInputPanel(false);
     core::createFolders(ctx_.paths);  // whatever then fails to open says so itself
     core::loadSettings(ctx_.paths, ctx_.settings);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/LoggerCommands.h"
 #include "core/Charset.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
@@ -15,6 +16,7 @@
 #include "params/protocol/PutFormatter.h"
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
+#include "params/ui/ParamFile.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/LocalText.h"
 
@@ -160,6 +162,13 @@ int show(const Options& o) {
     if (o.file.empty()) return usageError("Die Parameterdatei fehlt.");
     ModelParams params(*o.model);
     if (!loadBlock(o.file, params, true)) return 1;
+    // A file of another size is no parameter set of this model: its fields would be nonsense.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(o.file, ec);
+    if (const auto warning = paramFileSizeWarning(sys::fromUtf8(o.file), *o.model, ec ? 0 : size); !warning.empty()) {
+        std::cerr << sys::toUtf8(warning) << "\n";
+        return 1;
+    }
     std::cout << "logger.ownerCode: " << sys::toUtf8(params.ownerCode()) << "\n";
     std::cout << "logger.stationNumber: " << sys::toUtf8(params.stationNumber()) << "\n";
     if (params.model() != Model::GW8)
@@ -181,7 +190,8 @@ int show(const Options& o) {
 }
 
 int run(cli::Context& ctx) {
-    if (ctx.args.empty()) return usageError("Es fehlt decode, encode oder show.");
+    if (ctx.args.empty()) return usageError("Es fehlt decode, encode, show, read oder write.");
+    if (ctx.args[0] == "read" || ctx.args[0] == "write") return cli::paramsTransfer(ctx, ctx.args[0] == "write");
     Options o;
     std::string error = parseOptions(ctx.args, o);
     if (!error.empty()) return usageError(error);
@@ -192,6 +202,6 @@ int run(cli::Context& ctx) {
     return usageError("Unbekannter Unterbefehl: " + sub);
 }
 
-const cli::Registrar registrar({"params", kUsage, run});
+const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsTransferUsage + cli::kLoggerExitHelp, run});
 
 }  // namespace

@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kParamLoggedOff = 10001;
 // Notifications (ui::Payload: number = second parameter, text = owned copy).
 inline constexpr int LINK_CONNECTED = 10001;      // line open, or send the login (again)
 inline constexpr int LINK_LOGIN = 10002;          // number 1 with identText as text; 0 without
-inline constexpr int LINK_END = 10003;            // number 0: ended normally, 1: by a failure; text "logoff": the logger logged off
+inline constexpr int LINK_END = 10003;            // number 0: ended normally, 1: by a failure; text "logoff": the logger logged off, "Unbk": it broke off a parameter transfer
 inline constexpr int LINK_LINE = 10004;           // an answer line (converted), echoLines is 1
 inline constexpr int LINK_MODEM_OK = 10005;       // the modem answered its init command
 inline constexpr int LINK_LOGIN_TIMEOUT = 10006;  // timer of the owners only

@@ -266,7 +266,7 @@ void CommLink::onParamAnswer(std::string_view line) {
         notify(LINK_END, 0);
     } else if (startsWith(line, "Unbk")) {
         messageBox(u"Parametrierung abgebrochen:" + local(line));
-        notify(LINK_END, 1);
+        notify(LINK_END, 1, u"Unbk");
     } else if (startsWith(line, "NO CARRIER")) {
         endConversation(u"Kein Empfang!");
     } else {

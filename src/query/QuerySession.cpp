@@ -81,13 +81,11 @@ void QuerySession::send(std::u16string_view localText) {
 
 void QuerySession::stopTimers() {
     ui::Dialog& w = host_.dialog();
-    for (int id : {LINK_CONNECTED, LINK_MODEM_OK, LINK_LOGIN_TIMEOUT, kSilenceTimer}) w.killTimer(id);
+    for (int id : {LINK_CONNECTED, LINK_MODEM_OK, LINK_LOGIN_TIMEOUT}) w.killTimer(id);
+    silence_.stop(w);
 }
 
-void QuerySession::armSilence() {
-    bytesSeen_ = link_.bytesArrived();
-    host_.dialog().setTimer(kSilenceTimer, static_cast<int>(silenceMs()));
-}
+void QuerySession::armSilence() { silence_.arm(host_.dialog(), static_cast<int>(silenceMs())); }
 
 std::int64_t QuerySession::silenceMs() const {
     return phase_ == Phase::Periodic ? periodicSilenceMs(requestedMark) : kSilenceMs;
@@ -198,10 +196,8 @@ bool QuerySession::timer(int id) {
         case kSilenceTimer:
             if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download &&
                 phase_ != Phase::Periodic) {
-                w.killTimer(kSilenceTimer);
-            } else if (link_.bytesArrived() != bytesSeen_) {
-                bytesSeen_ = link_.bytesArrived();
-            } else {
+                silence_.stop(w);
+            } else if (silence_.silent(w)) {
                 // The logger fell silent: keep what arrived and end the session
                 // before telling so, so that nothing arriving while the message
                 // is open is taken for the rest of the answer.
@@ -586,7 +582,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
 
 void QuerySession::onDone() {
     if (phase_ != Phase::Storing) return;
-    host_.dialog().killTimer(kSilenceTimer);
+    silence_.stop(host_.dialog());
     pendingFlag = false;
     pendingLine.clear();
     setState(Idle);

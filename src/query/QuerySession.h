@@ -26,6 +26,7 @@
 
 #include "core/AppContext.h"
 #include "link/CommLink.h"
+#include "link/SilenceWatch.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalText.h"
 #include "platform/ui/Dialog.h"
@@ -52,11 +53,12 @@ enum class Outcome {
     LineLost,        // the line went or the logger fell silent during the query
 };
 
-// Timer of the session beyond the link's codes: a momentary query or a stored
-// line whose logger stays silent this long is ended (the line may be up while
-// nothing comes). Requests that stream slowly by design do not arm it.
-inline constexpr int kSilenceTimer = 10020;
-inline constexpr int kSilenceMs = 30000;
+// Timer of the session beyond the link's codes: a momentary query, a stored line
+// or a download whose logger stays silent for kSilenceMs is ended (the line may
+// be up while nothing comes); see comm::SilenceWatch. Requests that stream
+// slowly by design do not arm it.
+inline constexpr int kSilenceTimer = comm::kSilenceTimer;
+inline constexpr int kSilenceMs = comm::kSilenceMs;
 
 // The window a session runs in.
 class SessionHost {
@@ -200,7 +202,7 @@ private:
     Phase phase_ = Phase::Idle;
     Outcome outcome_ = Outcome::None;
     bool loginSent_ = false;
-    std::uint64_t bytesSeen_ = 0;
+    comm::SilenceWatch silence_{link_};
     sys::LocalText unwritable_;
     std::uint32_t downloadKind_ = 0;
     std::filesystem::path rawFile_;      // the raw data file of the running download (empty: not written)

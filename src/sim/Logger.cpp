@@ -174,6 +174,7 @@ std::string Logger::loggedIn(const std::string& line) {
     }
     if (line == "GoPar" || line == "GoPrg") {
         mode_ = Mode::Parameters;
+        parameterLines_ = 0;
         return "ok\r";
     }
     if (loginMatches(line)) return "login " + identity() + "\r";
@@ -184,6 +185,11 @@ std::string Logger::parameters(const std::string& line) {
     if (line == "logoff") {
         lineDown();
         return {};
+    }
+    if (options_.silentAfter != 0 && ++parameterLines_ > options_.silentAfter) return {};  // frozen
+    if (!faultDone_ && !options_.faultAt.empty() && startsWith(line, options_.faultAt)) {
+        faultDone_ = true;
+        return options_.faultAnswer + "\r";
     }
     if (line == "GoPar" || line == "GoPrg") return "ok\r";
     if (startsWith(line, "AT")) return "parmod\r";  // still in parameter mode from before

@@ -40,6 +40,13 @@ struct LoggerOptions {
     unsigned intervalMinutes = 15;  // one measurement every interval
     unsigned channels = 0;          // the first so many channels of the model are fitted (0: all)
     const sys::Clock* clock = nullptr;  // default: the system clock
+    // Parameter mode on request: the first request beginning with `faultAt` is
+    // answered with `faultAnswer` ("NoParams", "Unbk", "Not in Service")
+    // instead; after `silentAfter` lines (0: never) the logger answers nothing
+    // more until it is logged off.
+    std::string faultAnswer;
+    std::string faultAt;
+    unsigned silentAfter = 0;
 };
 
 // Parameter mode: one line of the program (logger bytes, no CR) to the lines to
@@ -106,6 +113,8 @@ private:
     std::int64_t dataStart_ = 0;
     std::int64_t lastTransfer_ = 0;
     unsigned periodicSeconds_ = 0;
+    unsigned parameterLines_ = 0;
+    bool faultDone_ = false;
     std::vector<Exchange> exchanges_;
     std::vector<std::string> stored_;
 };

@@ -40,6 +40,89 @@ sys::SystemTime parseDateTime(std::u16string_view date, std::u16string_view time
     return t;
 }
 
+// Two users: the maintenance login and a reader.
+void describeUsers(PasswordRecord (&users)[kPasswordCapacity], u32& count) {
+    count = 2;
+    users[0] = PasswordRecord{};
+    sys::writeField(users[0].userName, u"Wartung");
+    sys::writeField(users[0].password, u"pegel");
+    users[0].accessLevel = 3;
+    users[1] = PasswordRecord{};
+    sys::writeField(users[1].userName, u"Gast");
+    sys::writeField(users[1].password, u"lesen");
+    users[1].accessLevel = 1;
+}
+
+// The records a logger in service holds besides its channels: a modem
+// connection, limit values on its first and last channel with an alarm call,
+// timers, and (RM-7) an event input, digital outputs and a rating curve.
+void describeRecords(LoggerParams& b, const ModelInfo& model, const Station& station) {
+    ConnectionRecord& c = b.connections[0];
+    c.pcBaud = 5;
+    c.modemBaud = 3;
+    c.redialCount = 3;
+    c.redialDelay = 5;
+    c.connectTime = 120;
+    sys::writeField(c.modemName, u"Standard-Modem");
+    sys::writeField(c.modemLine2, u"AT&F");
+    sys::writeField(c.modemLine3, u"ATS0=2");
+    sys::writeField(c.smsCentre, u"+491710760000");
+
+    const std::size_t channels = std::min<std::size_t>(model.channels.size(), kChannelCapacity);
+    b.limitCount = channels > 1 ? 2 : static_cast<u32>(channels);
+    for (u32 i = 0; i < b.limitCount; ++i) {
+        const SimChannel& sc = model.channels[i == 0 ? 0 : channels - 1];
+        LimitRecord& l = b.limits[i];
+        l.active = 1;
+        l.channelA = sc.number;
+        l.operation = i == 0 ? 0 : 1;  // above, below
+        const double span = sc.rangeHigh - sc.rangeLow;
+        l.limit = static_cast<float>(i == 0 ? sc.rangeLow + span * 0.8 : sc.rangeLow + span * 0.1);
+        l.resetValue = static_cast<float>(i == 0 ? sc.rangeLow + span * 0.75 : sc.rangeLow + span * 0.15);
+        l.damping = 2;
+        l.resetDamping = 2;
+        l.alarmChannel = 1;
+        sys::writeField(l.limitName, std::u16string(i == 0 ? u"Hoch " : u"Tief ") + sc.name);
+    }
+    b.alarmCount = 1;
+    AlarmRecord& a = b.alarms[0];
+    a.active = 1;
+    sys::writeField(a.phoneNumber, u"01711234567");
+    a.reportAs = 1;
+    sys::writeField(a.messageText, u"Alarm " + station.name);
+    a.repeat = 3;
+    sys::writeField(a.alarmName, u"Bereitschaft");
+    a.lockFrom = 22 * 60;
+    a.lockUntil = 6 * 60;
+    b.timerCount = 2;
+    const char16_t* timerNames[] = {u"Modem", u"Sp\u00FClen"};
+    for (u32 i = 0; i < b.timerCount; ++i) {
+        TimerRecord& t = b.timers[i];
+        t.active = 1;
+        t.repetition = i == 0 ? 4 : 16;
+        t.duration = i == 0 ? 15 : 2;
+        t.digitalOutput = i + 1;
+        t.shift = i == 0 ? 730 : 1200;
+        sys::writeField(t.timerName, timerNames[i]);
+    }
+    if (model.model != Model::RM7) return;
+    b.eventInputCount = 1;
+    b.eventInputs[0].active = 1;
+    b.eventInputs[0].damping = 1;
+    b.eventInputs[0].alarmChannel = 1;
+    sys::writeField(b.eventInputs[0].inputName, u"T\u00FCrkontakt");
+    const char16_t* outputs[] = {u"Modem", u"Pumpe", u"Sirene", u"Reserve"};
+    for (u32 i = 0; i < kDigitalOutputCount; ++i) sys::writeField(b.digitalOutputs[i].outputName, outputs[i]);
+    b.calculationCount = 1;
+    CalculationRecord& q = b.calculations[0];
+    sys::writeField(q.calculationName, u"Abfluss");
+    q.calcCode = 1;
+    for (int k = 0; k < 4; ++k) {
+        const float x = 0.5f * static_cast<float>(k);
+        q.points[k] = PointPair{x, 5.0f * x * x};  // stage to discharge
+    }
+}
+
 }  // namespace
 
 ParamStore::ParamStore(Model model, const sys::Clock& clock) : params_(model, shared_), clock_(clock) {}
@@ -65,6 +148,7 @@ void ParamStore::describeLogger(const ModelInfo& model, const Station& station) 
         sys::writeField(g.stationNumber, number);
         sys::writeField(g.stationName, station.name);
         g.channelCount = count;
+        describeUsers(g.passwords, g.passwordCount);
         for (std::uint32_t i = 0; i < count; ++i) {
             const SimChannel& sc = model.channels[i];
             Gw8ChannelRecord& c = g.channels[i];
@@ -96,6 +180,8 @@ void ParamStore::describeLogger(const ModelInfo& model, const Station& station) 
             sys::writeField(c.channelName, sc.name);
             sys::writeField(c.sensorName, u"Sensor " + formatU32(sc.sensorCode));
         }
+        describeUsers(b.passwords, b.passwordCount);
+        describeRecords(b, model, station);
         b.serialNumber = 10000 + parseU32(number);
         sys::writeField(b.hardwareText, sys::fromBytes(model.name));
         sys::writeField(b.calibrationText, u"01.01.2024");

@@ -18,10 +18,15 @@ const char* kUsage =
     "                    [--name NAME] [--user U --password P] [--modem]\n"
     "                    [--dial connect|busy|nocarrier|nodialtone] [--connect-delay MS]\n"
     "                    [--seed N] [--days N] [--interval MINUTEN] [--device PFAD]\n"
+    "                    [--param-fault noparams|unbk|notinservice --at ANFRAGE]\n"
+    "                    [--silent-after N]\n"
     "       stavrix-sim --version | --help\n"
     "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
     "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
-    "oder an dem mit --device genannten Gerät, bis das Programm beendet wird.\n";
+    "oder an dem mit --device genannten Gerät, bis das Programm beendet wird.\n"
+    "Im Parametermodus beantwortet er mit --param-fault die erste Anfrage, die mit\n"
+    "ANFRAGE beginnt (z.B. QPar/E/2), mit NoParams, Unbk oder Not in Service, und\n"
+    "schweigt mit --silent-after nach N Zeilen.\n";
 
 bool number(const std::string& text, unsigned long long& out) {
     char* end = nullptr;
@@ -89,12 +94,27 @@ int main(int argc, char** argv) {
             else if (v == "nocarrier") options.dialResult = sim::DialResult::NoCarrier;
             else if (v == "nodialtone") options.dialResult = sim::DialResult::NoDialtone;
             else return bad();
+        } else if (a == "--param-fault") {
+            if (v == "noparams") options.logger.faultAnswer = "NoParams";
+            else if (v == "unbk") options.logger.faultAnswer = "Unbk";
+            else if (v == "notinservice") options.logger.faultAnswer = "Not in Service";
+            else return bad();
+        } else if (a == "--at") {
+            options.logger.faultAt = v;
+        } else if (a == "--silent-after") {
+            if (!number(v, n) || n == 0 || n > 1000000) return bad();
+            options.logger.silentAfter = static_cast<unsigned>(n);
         } else if (a == "--device") {
             options.device = v;
         } else {
             std::cerr << "Unbekannte Option: " << a << "\n" << kUsage;
             return 2;
         }
+    }
+
+    if (options.logger.faultAnswer.empty() != options.logger.faultAt.empty()) {
+        std::cerr << "--param-fault und --at gehören zusammen.\n" << kUsage;
+        return 2;
     }
 
     // Ended by SIGINT or SIGTERM: wait for them here instead of dying on them.

@@ -130,12 +130,12 @@ TEST_F(StartUpTest, QueryModeGoesStraightToTheQuickQueryFullScreen) {
 TEST_F(StartUpTest, CommandsWithoutAHandlerSayTheyAreNotYetAvailable) {
     Application a(loop, root.path());
     startNormally(a);
-    for (int id : {cmd::Workbench, cmd::Initialise, cmd::DeleteData}) {
+    for (int id : {cmd::Workbench}) {
         a.mainWindow().user().menu(id);
         ASSERT_FALSE(loop.messages().empty());
         EXPECT_EQ(loop.messages().back().box.text, u"Diese Funktion ist noch nicht verf\u00fcgbar.");
     }
-    EXPECT_EQ(loop.messages().size(), 3u);
+    EXPECT_EQ(loop.messages().size(), 1u);
 }
 
 TEST_F(StartUpTest, CollectiveFileReminderAtStartAndBeforeTheStationListAndTheImportCommand) {

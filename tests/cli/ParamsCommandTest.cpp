@@ -84,4 +84,15 @@ TEST(ParamsCommand, BadInputIsReportedInGerman) {
     EXPECT_EQ(params({"encode", "--model", "GW-8", file, "--kind", "2"}).exitCode, 2);
 }
 
+TEST(ParamsCommand, ShowRefusesAFileOfAnotherSize) {
+    testsupport::TempRoot root;
+    const std::string file = (root.path() / "rm7.PG5").string();
+    testsupport::writeFile(file, std::string(19824, '\0'));
+    auto shown = params({"show", "--model", "GW-8", file});
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_EQ(shown.err, file + " ist kein Parametersatz f\u00FCr GW-8 (19824 statt 4204 Byte)\n");
+    EXPECT_EQ(params({"show", "--model", "RM-7", file}).exitCode, 0);
+}
+
 }  // namespace

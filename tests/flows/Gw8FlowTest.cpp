@@ -286,11 +286,11 @@ TEST_F(Gw8Flow, StreamThatStopsEndsLikeASilentLogger) {
     const std::uint64_t sent = simulator->bytesSent();
     ASSERT_TRUE(until([&] { return link.bytesReceived() == sent; }));
     const auto linesBefore = dlg.itemCount(kList);
-    // Three intervals (60 s) may pass quietly, checked once a minute: still running after
-    // 90 s, where the rule for a silent answer would have ended it.
-    advance(90000, 1000);
+    // Three intervals (60 s) may pass quietly: still running after 50 s, where the
+    // rule for a silent answer (30 s) would have ended it, and over after 65 s.
+    advance(50000, 1000);
     EXPECT_TRUE(dlg.session().running());
-    advance(30000, 1000);
+    advance(15000, 1000);
     EXPECT_FALSE(dlg.session().running());
     EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});

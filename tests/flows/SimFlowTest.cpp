@@ -205,9 +205,10 @@ TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
     ASSERT_TRUE(until([&] { return !lines(dlg, 116).empty(); }));
     // Everything the logger sent before it fell silent has come in.
     ASSERT_TRUE(until([&] { return link.bytesReceived() == simulator->bytesSent(); }));
-    advance(30000);
-    EXPECT_TRUE(dlg.session().running());  // the first check saw the bytes that came after the request
-    advance(30000);
+    // 30 s after the last byte, within a second: the first tick saw the bytes.
+    advance(29000);
+    EXPECT_TRUE(dlg.session().running());
+    advance(2000);
     EXPECT_FALSE(dlg.session().running());
     EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});

@@ -69,7 +69,7 @@ const StateCase kCases[] = {
      {"show:APar/E/1/0/Zürich", "PARAM_LINE:0:APar/E/1/0/Zürich"}, ParamAnswer},
     {"paramOk", ParamAnswer, "ok\r", {"show:ok", "PARAM_LINE:0:ok"}, ParamAnswer},
     {"paramLogoff", ParamAnswer, "logoff\r", {"show:logoff", "END:0"}, kParamLoggedOff},
-    {"paramUnbk", ParamAnswer, "Unbk\r", {"show:Unbk", "box:Parametrierung abgebrochen:Unbk", "END:1"}, ParamAnswer},
+    {"paramUnbk", ParamAnswer, "Unbk\r", {"show:Unbk", "box:Parametrierung abgebrochen:Unbk", "END:1:Unbk"}, ParamAnswer},
     {"paramEot", ParamAnswer, "\x04", {"END:0"}, ParamAnswer},
     {"paramNoCarrier", ParamAnswer, "NO CARRIER\r", {"show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle},
     // RawData: lines unchanged into the file, the EOT after the partial line.

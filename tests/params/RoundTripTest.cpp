@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ParamTestSupport.h"
-#include "VariedBlock.h"
+#include "support/VariedBlock.h"
 #include "params/protocol/PutFormatter.h"
 #include "params/protocol/RecordCodec.h"
 #include "support/ModelNames.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "VariedBlock.h"
+#include "support/VariedBlock.h"
 #include "link/CommLink.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/PutFormatter.h"

@@ -104,6 +104,7 @@ void EventLoop::attach(Dialog& d, WindowId owner, bool modal) {
     d.ended_ = false;
     d.result_ = 0;
     open_.push_back(&d);
+    foregroundChanged();
     createWindow(d);
     if (d.tpl().menu) setMenuBar(d.window_, d.tpl().menu);
 }
@@ -116,6 +117,7 @@ void EventLoop::detach(Dialog& d) {
     fullScreen_.erase(d.window_);
     menuBar_.erase(d.window_);
     open_.erase(it);
+    foregroundChanged();
     d.loop_ = nullptr;
     d.window_ = kNoWindow;
     d.view_ = nullptr;
@@ -175,7 +177,10 @@ void EventLoop::activate(WindowId id) {
     Dialog* d = *it;
     open_.erase(it);
     open_.push_back(d);
+    foregroundChanged();
 }
+
+void EventLoop::foregroundChanged() { sharedForeground_ = foreground(); }
 
 bool EventLoop::sendCommand(WindowId to, int id, Notify notify) {
     Dialog* d = find(to);

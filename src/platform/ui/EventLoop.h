@@ -7,6 +7,7 @@
 // clock) and qtui::Loop (the program with windows). The window bookkeeping, the
 // post queue and the shell state live here so both behave alike.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -43,6 +44,9 @@ public:
     const std::vector<Dialog*>& windows() const { return open_; }
     WindowId foreground() const;
     Dialog* foregroundDialog() const;
+    // The foreground window as last arranged, readable from any thread (the
+    // serial link's receive thread makes it the owner of its notifications).
+    WindowId foregroundAnyThread() const { return sharedForeground_.load(); }
     void activate(WindowId id);  // brings an open window to the front
     // Sends a command to a window at once (as its menu or a button would).
     bool sendCommand(WindowId to, int id, Notify notify = Notify::Clicked);
@@ -110,7 +114,10 @@ private:
     void deliver(Posted& m);
     void push(Posted m);
 
+    void foregroundChanged();
+
     std::vector<Dialog*> open_;
+    std::atomic<WindowId> sharedForeground_{kNoWindow};
     WindowId nextId_ = 1;
     Cursor cursor_ = Cursor::Arrow;
     bool inputPanel_ = false;

@@ -1,4 +1,4 @@
-#include "VariedBlock.h"
+#include "support/VariedBlock.h"
 
 #include <gtest/gtest.h>
 
