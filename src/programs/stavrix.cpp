@@ -10,6 +10,7 @@
 // running one to the front and ends with 0.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -126,6 +127,12 @@ void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
                 if (!failure.isEmpty()) std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
                 code = failure.isEmpty() ? 0 : 1;
                 *saved = true;
+            }
+            // A message box the query left open (the station form cancelled
+            // during the unknown-station question says so) is answered first.
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->reject();
+                return;
             }
             if (ui::Dialog* top = loop.foregroundDialog(); top && top != quick) {
                 top->end(2);  // one a tick, so its modal run can return first

@@ -37,3 +37,15 @@ TEST(Demo, ScreenshotAfterTheMomentaryValues) {
     const std::string pts("/\0d\0e\0v\0/\0p\0t\0s\0", 16);  // as the record's UTF-16 holds it
     EXPECT_EQ(root.read("SVData/Settings/Solvadin.SET").find(pts), std::string::npos);
 }
+
+TEST(Demo, ScreenshotOnAFreshRootEndsAfterTheUnknownStationQuestion) {
+    // The station is unknown: the question and the message that nothing was
+    // registered are answered, and the program ends with its picture.
+    testsupport::TempRoot root;
+    const std::filesystem::path png = root.path() / "demo.png";
+    auto r = testsupport::runProgram(testsupport::programPath("stavrix"),
+                                     {"--demo", "--root", root.path().string(), "--screenshot", png.string()},
+                                     {"QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
