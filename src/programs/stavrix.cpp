@@ -1,7 +1,10 @@
 // stavrix: the program with windows.
 //
 //   stavrix [--root DIR] [--scale N]         run (the 240x320 design N times larger, default 2)
-//   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
+//   stavrix --render ID OUT.png [--scale N] [--model NAME]
+//                                            picture of dialog ID, without a display
+//                                            (of the model's workbench or editor)
+//   stavrix --render list                    every dialog: its id and caption
 //   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
 //   --trace FILE                             every byte to and from the logger, into FILE
 //   stavrix --version | --help
@@ -20,8 +23,12 @@
 #include "app/StartUp.h"
 #include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
+#include "params/protocol/ParamModel.h"
 #include "platform/qt/Render.h"
 #include "platform/serial/Trace.h"
+#include "platform/ui/Preview.h"
+#include "platform/ui/TemplateRegistry.h"
+#include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/sys/Version.h"
@@ -33,6 +40,8 @@ namespace {
 struct Options {
     int scale = 2;
     int render = 0;
+    bool renderList = false;
+    std::string model;
     const char* out = nullptr;
     std::string root;
     bool demo = false;
@@ -56,6 +65,9 @@ const char* kUsage =
     "  --demo             Schnellabfrage an einem simulierten Logger\n"
     "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
     "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
+    "  --model TYP        mit --render: Werkbank oder Editor dieses Loggertyps\n"
+    "                     (RM-7, GW-5x, HV-5x, GW-8)\n"
+    "  --render list      alle Dialoge: Nummer und Titel, einer je Zeile\n"
     "  --version          Version ausgeben\n"
     "  --help             diese Hilfe\n";
 
@@ -67,6 +79,11 @@ bool parse(int argc, char** argv, Options& o) {
             if (o.scale < 1 || o.scale > 8) return false;
         } else if (a == "--root" && i + 1 < argc) {
             o.root = argv[++i];
+        } else if (a == "--render" && i + 1 < argc && std::string(argv[i + 1]) == "list") {
+            o.renderList = true;
+            ++i;
+        } else if (a == "--model" && i + 1 < argc) {
+            o.model = argv[++i];
         } else if (a == "--render" && i + 2 < argc) {
             o.render = std::atoi(argv[++i]);
             o.out = argv[++i];
@@ -150,6 +167,16 @@ int main(int argc, char** argv) {
     if (o.version) std::puts(sys::versionLine("stavrix").c_str());
     else if (o.help) std::fputs(kUsage, stdout);
     if (o.version || o.help) return 0;
+    if (o.renderList) {
+        for (int id : res::dialogIds())
+            std::printf("%d\t%s\n", id, sys::toUtf8(res::dialog(id)->caption).c_str());
+        return 0;
+    }
+    if (!o.model.empty() && !params::modelByName(o.model)) {
+        std::fprintf(stderr, "Unbekannter Loggertyp %s (RM-7, GW-5x, HV-5x, GW-8)\n", o.model.c_str());
+        return 2;
+    }
+    ui::setPreviewOption(o.model);
     if (!o.trace.empty() && !serial::startTrace(o.trace)) {
         std::fprintf(stderr, "Kann die Protokolldatei nicht anlegen: %s\n", o.trace.c_str());
         return 1;
