@@ -5,7 +5,8 @@
 //                                            picture of dialog ID, without a display
 //                                            (of the model's workbench or editor)
 //   stavrix --render list                    every dialog: its id and caption
-//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
+//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger;
+//                                            "Parametrieren..." on a simulated logger of each model
 //   --trace FILE                             every byte to and from the logger, into FILE
 //   stavrix --version | --help
 //
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/StartUp.h"
 #include "platform/qt/Identity.h"
@@ -62,7 +64,7 @@ const char* kUsage =
     "                     sonst ~/.local/share/stavrix)\n"
     "  --scale N          die Dialoge N-mal größer (1 bis 8, Vorgabe 2)\n"
     "  --trace DATEI      jedes Byte zum und vom Logger in DATEI protokollieren\n"
-    "  --demo             Schnellabfrage an einem simulierten Logger\n"
+    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern\n"
     "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
     "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
     "  --model TYP        mit --render: Werkbank oder Editor dieses Loggertyps\n"
@@ -220,6 +222,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     application.context().runPort = sys::fromBytes(simulator.path());
+    // The parameter side: a simulated logger of each model, so "Parametrieren..."
+    // reads and sends a whole set of whichever model the start panel names.
+    std::vector<std::unique_ptr<sim::Simulator>> modelLoggers;
+    for (params::Model m : params::kAllModels) {
+        std::string path = simulator.path();
+        if (m != params::Model::RM7) {
+            sim::SimOptions options;
+            options.logger.model = m;
+            auto logger = std::make_unique<sim::Simulator>(options);
+            if (!logger->start(&error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            path = logger->path();
+            modelLoggers.push_back(std::move(logger));
+        }
+        application.context().runPortOfModel[static_cast<std::size_t>(m)] = sys::fromBytes(path);
+    }
     int code = 0;
     if (o.screenshot) screenshotAfterQuery(loop, o.screenshot, code);
     if (!application.start(app::Application::Mode::QuickQueryFirst)) return 0;

@@ -89,7 +89,7 @@ void ParameterWorkbench::onInit() {
         link_->ownerWindow = window();
         link_->linkState = comm::Idle;
         // A port that cannot be opened is told by the link; files and editing work all the same.
-        link_->openPort(core::activePortName(ctx_), row_.lineMode);
+        link_->openPort(core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model())), row_.lineMode);
     }
     params_.formStationIdText();
     showStation();
