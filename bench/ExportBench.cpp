@@ -44,7 +44,10 @@ double median(std::vector<double> v) {
 }
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// Every step starts with the disk written out, so that no step pays for the
+// writing-back of an earlier one's output.
 void measure(Times& t, int who, const std::function<void()>& f) {
+    ::sync();
     double c0 = bench::cpuSeconds(who);
     auto t0 = std::chrono::steady_clock::now();
     f();
