@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "core/Charset.h"
 #include "datahandling/RawDataReader.h"
@@ -75,25 +76,32 @@ struct ClockTexts {
 };
 static constexpr ClockTexts kClockTexts{};
 
-// Value texts of each channel by raw value, made on first use. A logger's values
-// change slowly, so nearly every value of a long export is a copy of a text made
-// before. The texts of a channel are dropped when its format changes.
+// Value texts by format and raw value, made on first use and kept for the whole
+// run: a text depends only on the format (decimals, level offset) and the raw
+// value, so the channels and blocks of a file share them, however many blocks
+// and channel lines it has. A logger's values change slowly, so nearly every
+// value of a long export is a copy of a text made before.
 class ValueTextCache {
 public:
+    ValueTextCache() {
+        for (auto& c : channel_) c = table(ValueFormat{});
+    }
+
     // Called whenever a header or channel line may have changed a channel's format.
     void setFormat(int channel, const ValueFormat& f) {
-        Texts& t = texts_[channel];
-        if (t.format == f) return;
-        t.format = f;
-        t.text.clear();
+        if (channel_[channel]->format == f) return;
+        channel_[channel] = table(f);
     }
 
     [[gnu::always_inline]] char* write(char* p, int channel, int raw) {
         const auto index = static_cast<std::size_t>(raw - kLowest);
-        Texts& t = texts_[channel];
-        if (index >= t.text.size()) [[unlikely]]
+        Table& t = *channel_[channel];
+        if (index >= kCount) [[unlikely]]
+            return uncached(p, t.format, raw);
+        const Page* page = t.pages[index / kPageSize].get();
+        if (page == nullptr) [[unlikely]]
             return make(p, t, index, raw);
-        const Text& x = t.text[index];
+        const Text& x = page->text[index % kPageSize];
         if (x.bytes[kLengthAt] == 0) [[unlikely]]
             return make(p, t, index, raw);
         std::memcpy(p, x.bytes, sizeof(Text));
@@ -110,22 +118,75 @@ private:
     struct Text {
         char bytes[16];
     };
-    struct Texts {
-        ValueFormat format;
-        std::vector<Text> text;
+    // The texts of a format in pages made as values reach them: a channel's values
+    // stay in a narrow band, so a few pages hold them.
+    static constexpr std::size_t kPageSize = 256;
+    static constexpr std::size_t kPages = (kCount + kPageSize - 1) / kPageSize;
+    struct Page {
+        Text text[kPageSize]{};
     };
-    [[gnu::noinline]] char* make(char* p, Texts& t, std::size_t index, int raw) {
+    struct Table {
+        ValueFormat format;
+        std::unique_ptr<Page> pages[kPages];
+    };
+    // Bounds for files with ever new level offsets: past them the texts are made anew.
+    static constexpr std::size_t kMaxPages = 4096;  // 16 MB
+    static constexpr std::size_t kMaxTables = 1024;
+
+    struct FormatHash {
+        std::size_t operator()(const ValueFormat& f) const {
+            std::size_t h = static_cast<std::size_t>(f.offset) * 0x9E3779B97F4A7C15ull;
+            return h ^ (static_cast<std::size_t>(f.divisor) << 8) ^ (static_cast<std::size_t>(f.decimals) << 4) ^
+                   (f.addOffset ? 1u : 0u);
+        }
+    };
+
+    Table* table(const ValueFormat& f) {
+        auto it = tables_.find(f);
+        if (it != tables_.end()) return it->second.get();
+        if (tables_.size() >= kMaxTables) {
+            // Keep the tables the channels use now, drop the others.
+            std::unordered_map<ValueFormat, std::unique_ptr<Table>, FormatHash> kept;
+            for (Table* t : channel_)
+                if (auto k = tables_.find(t->format); k != tables_.end()) kept.emplace(t->format, std::move(k->second));
+            tables_ = std::move(kept);
+            pageCount_ = 0;
+            for (auto& [format, t] : tables_)
+                for (auto& page : t->pages) pageCount_ += page != nullptr;
+        }
+        auto t = std::make_unique<Table>();
+        t->format = f;
+        return tables_.emplace(f, std::move(t)).first->second.get();
+    }
+
+    static char* uncached(char* p, const ValueFormat& f, int raw) {
+        return writeValueText(p, scaledValue(f, raw), f.decimals, '\t');
+    }
+
+    [[gnu::noinline]] char* make(char* p, Table& t, std::size_t index, int raw) {
         char buf[kMaxValueText];
-        char* end = writeValueText(buf, scaledValue(t.format, raw), t.format.decimals, '\t');
+        char* end = uncached(buf, t.format, raw);
         auto n = static_cast<std::size_t>(end - buf);
-        if (index >= kCount || n > kLengthAt) return std::copy(buf, end, p);
-        if (t.text.empty()) t.text.resize(kCount);
-        std::memcpy(t.text[index].bytes, buf, n);
-        t.text[index].bytes[kLengthAt] = static_cast<char>(n);
+        if (n > kLengthAt) return std::copy(buf, end, p);
+        auto& page = t.pages[index / kPageSize];
+        if (page == nullptr) {
+            if (pageCount_ >= kMaxPages) {
+                for (auto& [format, other] : tables_)
+                    for (auto& q : other->pages) q.reset();
+                pageCount_ = 0;
+            }
+            page = std::make_unique<Page>();
+            ++pageCount_;
+        }
+        Text& x = page->text[index % kPageSize];
+        std::memcpy(x.bytes, buf, n);
+        x.bytes[kLengthAt] = static_cast<char>(n);
         return std::copy(buf, end, p);
     }
 
-    Texts texts_[core::kChannelCount];
+    std::unordered_map<ValueFormat, std::unique_ptr<Table>, FormatHash> tables_;
+    Table* channel_[core::kChannelCount];
+    std::size_t pageCount_ = 0;
 };
 
 // Turns raw lines into export lines, appending to `out`.
@@ -179,6 +240,14 @@ private:
     void channel(std::string_view line) {
         int n = reader_.readChannelLine(line);
         values_.setFormat(n - 1, reader_.valueFormat(n - 1));
+        // The channel's export line follows from the raw line alone; a collective
+        // file repeats the same few lines in every download of a station.
+        if (auto hit = channelTexts_.find(line); hit != channelTexts_.end()) {
+            out_.append(hit->second);
+            return;
+        }
+        if (channelTexts_.size() >= kMaxChannelTexts) channelTexts_.clear();
+        const std::size_t from = out_.size();
         const core::ChannelInfo& ch = reader_.channel(n - 1);
         char buf[96];
         std::snprintf(buf, sizeof buf, "K\t%2d\t", n);
@@ -193,6 +262,7 @@ private:
         out_.append(buf);
         appendLocal(out_, sys::readField(ch.channelName));
         out_.append("\r\n");
+        channelTexts_.emplace(std::string(line), std::string(out_.view().substr(from)));
     }
 
     void units() {
@@ -255,6 +325,13 @@ private:
     std::vector<sys::LocalText>& warnings_;
     RawDataReader reader_{ReaderUse::Listing};
     ValueTextCache values_;
+    // Export lines of the channel definitions met, by raw line.
+    struct LineHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kMaxChannelTexts = 4096;
+    std::unordered_map<std::string, std::string, LineHash, std::equal_to<>> channelTexts_;
     int cacheYear_ = INT_MIN;
     std::int64_t cacheDay_ = -1;
     static constexpr std::size_t kDayLength = 11;  // "dd.mm.yyyy "

@@ -1,6 +1,7 @@
 #include "datahandling/RawDataFormat.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
@@ -145,24 +146,45 @@ sys::LocalText headNotCompleteMessage(std::string_view line) {
     return u"Head not complete: \r" + core::loggerBytesToLocal(std::string(c));
 }
 
-int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]) {
+ChannelDefinition readChannelDefinition(std::string_view line) {
     std::string_view c = lineContent(line);
     auto f = splitTabs<9>(c);
+    ChannelDefinition d;
     int n = readInt(fieldsFrom(f[0], 2));
-    if (n < 1 || n > core::kChannelCount) n = 1;
-    core::ChannelInfo& ch = table[n - 1];
+    d.number = n < 1 || n > core::kChannelCount ? 1 : n;
+    core::ChannelInfo& ch = d.fields;
     ch.measurand = readInt(f[2]);
     sys::writeField(ch.measurandName, measurandName(ch.measurand));
     sys::writeField(ch.unit, measurandUnit(ch.measurand));
-    if (ch.measurand == 2) ch.referenceLevel = levelOffset;
     ch.sensorCode = readInt(f[3]);
     ch.valueKind = readInt(f[4]);
     ch.decimals = readInt(f[5]);
     ch.rangeLow = static_cast<float>(parseDecimal(f[6]).value());
     ch.rangeHigh = static_cast<float>(parseDecimal(f[7]).value());
     sys::writeField(ch.channelName, core::loggerBytesToLocal(std::string(f[8])));
+    return d;
+}
+
+int applyChannelDefinition(const ChannelDefinition& d, float levelOffset,
+                           core::ChannelInfo (&table)[core::kChannelCount]) {
+    core::ChannelInfo& ch = table[d.number - 1];
+    const core::ChannelInfo& f = d.fields;
+    ch.measurand = f.measurand;
+    std::memcpy(ch.measurandName, f.measurandName, sizeof ch.measurandName);
+    std::memcpy(ch.unit, f.unit, sizeof ch.unit);
+    if (ch.measurand == 2) ch.referenceLevel = levelOffset;
+    ch.sensorCode = f.sensorCode;
+    ch.valueKind = f.valueKind;
+    ch.decimals = f.decimals;
+    ch.rangeLow = f.rangeLow;
+    ch.rangeHigh = f.rangeHigh;
+    std::memcpy(ch.channelName, f.channelName, sizeof ch.channelName);
     ch.shown = 0;
-    return n;
+    return d.number;
+}
+
+int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]) {
+    return applyChannelDefinition(readChannelDefinition(line), levelOffset, table);
 }
 
 DecimalNumber parseDecimal(std::string_view s) {
