@@ -17,6 +17,7 @@
 #include "core/Charset.h"
 #include "datahandling/RawDataReader.h"
 #include "datahandling/RawLineReader.h"
+#include "datahandling/ValueTexts.h"
 
 namespace datahandling {
 namespace {
@@ -59,135 +60,6 @@ void appendLocal(OutBuffer& out, std::u16string_view text) {
     for (char16_t c : text) *p++ = static_cast<char>(c & 0xFF);
     out.commit(p);
 }
-
-// "hh:mm" of every minute of a day.
-struct ClockTexts {
-    char text[kMinutesPerDay][5];
-    constexpr ClockTexts() : text{} {
-        for (int m = 0; m < kMinutesPerDay; ++m) {
-            int h = m / 60, mm = m % 60;
-            text[m][0] = static_cast<char>('0' + h / 10);
-            text[m][1] = static_cast<char>('0' + h % 10);
-            text[m][2] = ':';
-            text[m][3] = static_cast<char>('0' + mm / 10);
-            text[m][4] = static_cast<char>('0' + mm % 10);
-        }
-    }
-};
-static constexpr ClockTexts kClockTexts{};
-
-// Value texts by format and raw value, made on first use and kept for the whole
-// run: a text depends only on the format (decimals, level offset) and the raw
-// value, so the channels and blocks of a file share them, however many blocks
-// and channel lines it has. A logger's values change slowly, so nearly every
-// value of a long export is a copy of a text made before.
-class ValueTextCache {
-public:
-    ValueTextCache() {
-        for (auto& c : channel_) c = table(ValueFormat{});
-    }
-
-    // Called whenever a header or channel line may have changed a channel's format.
-    void setFormat(int channel, const ValueFormat& f) {
-        if (channel_[channel]->format == f) return;
-        channel_[channel] = table(f);
-    }
-
-    [[gnu::always_inline]] char* write(char* p, int channel, int raw) {
-        const auto index = static_cast<std::size_t>(raw - kLowest);
-        Table& t = *channel_[channel];
-        if (index >= kCount) [[unlikely]]
-            return uncached(p, t.format, raw);
-        const Page* page = t.pages[index / kPageSize].get();
-        if (page == nullptr) [[unlikely]]
-            return make(p, t, index, raw);
-        const Text& x = page->text[index % kPageSize];
-        if (x.bytes[kLengthAt] == 0) [[unlikely]]
-            return make(p, t, index, raw);
-        std::memcpy(p, x.bytes, sizeof(Text));
-        return p + x.bytes[kLengthAt];
-    }
-
-private:
-    // Raw values of two compact digits; bytes below 32 in damaged lines reach below
-    // the usual -25087.
-    static constexpr int kLowest = compact2(0, 0);
-    static constexpr std::size_t kCount = std::size_t(compact2(255, 255) - kLowest) + 1;
-    // A text and its length in one 16-byte entry, so a look-up touches one place.
-    static constexpr std::size_t kLengthAt = 15;  // 0: not made yet
-    struct Text {
-        char bytes[16];
-    };
-    // The texts of a format in pages made as values reach them: a channel's values
-    // stay in a narrow band, so a few pages hold them.
-    static constexpr std::size_t kPageSize = 256;
-    static constexpr std::size_t kPages = (kCount + kPageSize - 1) / kPageSize;
-    struct Page {
-        Text text[kPageSize]{};
-    };
-    struct Table {
-        ValueFormat format;
-        std::unique_ptr<Page> pages[kPages];
-    };
-    // Bounds for files with ever new level offsets: past them the texts are made anew.
-    static constexpr std::size_t kMaxPages = 4096;  // 16 MB
-    static constexpr std::size_t kMaxTables = 1024;
-
-    struct FormatHash {
-        std::size_t operator()(const ValueFormat& f) const {
-            std::size_t h = static_cast<std::size_t>(f.offset) * 0x9E3779B97F4A7C15ull;
-            return h ^ (static_cast<std::size_t>(f.divisor) << 8) ^ (static_cast<std::size_t>(f.decimals) << 4) ^
-                   (f.addOffset ? 1u : 0u);
-        }
-    };
-
-    Table* table(const ValueFormat& f) {
-        auto it = tables_.find(f);
-        if (it != tables_.end()) return it->second.get();
-        if (tables_.size() >= kMaxTables) {
-            // Keep the tables the channels use now, drop the others.
-            std::unordered_map<ValueFormat, std::unique_ptr<Table>, FormatHash> kept;
-            for (Table* t : channel_)
-                if (auto k = tables_.find(t->format); k != tables_.end()) kept.emplace(t->format, std::move(k->second));
-            tables_ = std::move(kept);
-            pageCount_ = 0;
-            for (auto& [format, t] : tables_)
-                for (auto& page : t->pages) pageCount_ += page != nullptr;
-        }
-        auto t = std::make_unique<Table>();
-        t->format = f;
-        return tables_.emplace(f, std::move(t)).first->second.get();
-    }
-
-    static char* uncached(char* p, const ValueFormat& f, int raw) {
-        return writeValueText(p, scaledValue(f, raw), f.decimals, '\t');
-    }
-
-    [[gnu::noinline]] char* make(char* p, Table& t, std::size_t index, int raw) {
-        char buf[kMaxValueText];
-        char* end = uncached(buf, t.format, raw);
-        auto n = static_cast<std::size_t>(end - buf);
-        if (n > kLengthAt) return std::copy(buf, end, p);
-        auto& page = t.pages[index / kPageSize];
-        if (page == nullptr) {
-            if (pageCount_ >= kMaxPages) {
-                for (auto& [format, other] : tables_)
-                    for (auto& q : other->pages) q.reset();
-                pageCount_ = 0;
-            }
-            page = std::make_unique<Page>();
-            ++pageCount_;
-        }
-        Text& x = page->text[index % kPageSize];
-        std::memcpy(x.bytes, buf, n);
-        x.bytes[kLengthAt] = static_cast<char>(n);
-        return std::copy(buf, end, p);
-    }
-
-    std::unordered_map<ValueFormat, std::unique_ptr<Table>, FormatHash> tables_;
-    Table* channel_[core::kChannelCount];
-    std::size_t pageCount_ = 0;
-};
 
 // Turns raw lines into export lines, appending to `out`.
 class ExportFormatter {
@@ -281,7 +153,7 @@ private:
         char* p = out_.reserve(48 + groups * kMaxValueText);
         *p++ = line[0];
         *p++ = '\t';
-        p = writeDate(p, line);
+        p = dates_.write(p, line, reader_.header().year);
         *p++ = '\t';
         forEachGroup(line, [&](int i, int, int raw) {
             p = values_.write(p, i, raw);
@@ -296,35 +168,16 @@ private:
         if (c.empty()) return;  // nothing but a line end
         appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(0, 1))));
         out_.push('\t');
-        out_.commit(writeDate(out_.reserve(32), line));
+        out_.commit(dates_.write(out_.reserve(32), line, reader_.header().year));
         out_.push('\t');
         if (c.size() > 4) appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(4))));
         out_.append("\r\n");
     }
 
-    // "dd.mm.yyyy hh:mm" of positions 1-3. Consecutive lines mostly fall on the
-    // same day, whose "dd.mm.yyyy " is kept.
-    char* writeDate(char* p, std::string_view line) {
-        std::int64_t minute = dataLineTime(line);
-        int year = reader_.header().year;
-        std::int64_t day = minute >= 0 ? minute / kMinutesPerDay : -1;
-        if (day != cacheDay_ || year != cacheYear_ || day < 0) {
-            CivilTime t = minuteToDate(minute, year);
-            if (day < 0 || t.year < 0 || t.year > 9999) return writeTableDate(p, t);
-            cacheYear_ = year;
-            cacheDay_ = day;
-            writeTableDate(cacheText_, t);
-        }
-        std::memcpy(p, cacheText_, kDayLength);
-        std::memcpy(p + kDayLength, kClockTexts.text[minute - cacheDay_ * kMinutesPerDay], 5);
-        return p + kDayLength + 5;
-    }
-
-
     OutBuffer& out_;
     std::vector<sys::LocalText>& warnings_;
     RawDataReader reader_{ReaderUse::Listing};
-    ValueTextCache values_;
+    ValueTextCache values_{'\t'};
     // Export lines of the channel definitions met, by raw line.
     struct LineHash {
         using is_transparent = void;
@@ -332,10 +185,7 @@ private:
     };
     static constexpr std::size_t kMaxChannelTexts = 4096;
     std::unordered_map<std::string, std::string, LineHash, std::equal_to<>> channelTexts_;
-    int cacheYear_ = INT_MIN;
-    std::int64_t cacheDay_ = -1;
-    static constexpr std::size_t kDayLength = 11;  // "dd.mm.yyyy "
-    char cacheText_[40];
+    DateTexts dates_;
 };
 
 bool writeAll(int fd, std::string_view bytes, int& error) {

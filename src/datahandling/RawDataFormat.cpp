@@ -263,6 +263,27 @@ char* writeTableDate(char* p, const CivilTime& t) {
 }
 
 std::string headerDateText(const CivilTime& t) {
+    // Every block's header has two: written by hand for the usual dates.
+    if (t.year >= 0 && t.year <= 9999 && t.day >= 1 && t.day <= 99 && t.month >= 1 && t.month <= 99 &&
+        t.hour >= 0 && t.hour <= 99 && t.minute >= 0 && t.minute <= 99) {
+        char buf[24];
+        char* p = buf;
+        auto number = [&p](int v) {
+            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        };
+        number(t.day);
+        *p++ = '.';
+        number(t.month);
+        *p++ = '.';
+        p = writeTwoDigits(p, unsigned(t.year / 100));
+        p = writeTwoDigits(p, unsigned(t.year % 100));
+        *p++ = ' ';
+        p = writeTwoDigits(p, unsigned(t.hour));
+        *p++ = ':';
+        p = writeTwoDigits(p, unsigned(t.minute));
+        return std::string(buf, p);
+    }
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%d.%d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
     return std::string(buf, n > 0 ? std::size_t(n) : 0);
