@@ -22,7 +22,7 @@
 namespace datahandling {
 namespace {
 
-constexpr std::size_t kFlushSize = 1 << 17;  // the buffer stays in the cache
+constexpr std::size_t kFlushSize = 1 << 20;  // fewer, larger writes cost the kernel less
 
 // The output, gathered until a flush. Data lines are written through a raw pointer:
 // they are nearly all of the export and the hot path.
