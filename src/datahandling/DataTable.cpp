@@ -1,5 +1,7 @@
 #include "datahandling/DataTable.h"
 
+#include <cstring>
+
 #include "core/Charset.h"
 #include "datahandling/RawLineReader.h"
 
@@ -18,23 +20,27 @@ TableLine TableFormatter::formatTableLine(std::string_view line) {
     t.listed = true;
     switch (t.kind) {
         case LineKind::Data: {
-            appendTableDate(t.text, reader_.lineDate(line));
-            t.text += u" | ";
+            // Made as bytes (all of them ASCII) and widened once.
+            char text[kTableValueLimit + kMaxValueText];
+            char* p = dates_.write(text, line, reader_.header().year);
+            std::memcpy(p, " | ", 3);
+            p += 3;
             forEachGroup(line, [&](int i, int, int raw) {
-                if (t.text.size() < kTableValueLimit && selection_.isShown(i)) {
-                    const ValueFormat& f = reader_.valueFormat(i);
-                    appendScaledValue(t.text, scaledValue(f, raw), f.decimals, ' ');
-                }
+                if (static_cast<std::size_t>(p - text) < kTableValueLimit && selection_.isShown(i))
+                    p = values_.write(p, i, raw);
             });
+            t.text.resize(static_cast<std::size_t>(p - text));
+            for (std::size_t k = 0; k < t.text.size(); ++k) t.text[k] = static_cast<unsigned char>(text[k]);
             break;
         }
         case LineKind::ChannelDefinition:
-            reader_.readChannelLine(line);
+            if (int n = reader_.readChannelLine(line); n > 0) values_.setFormat(n - 1, reader_.valueFormat(n - 1));
             unitsPending_ = true;
             t.listed = false;
             break;
         case LineKind::Header:
             if (reader_.readHeader(line)) {
+                for (int i = 0; i < core::kChannelCount; ++i) values_.setFormat(i, reader_.valueFormat(i));
                 const RawHeader& h = reader_.header();
                 title_ = h.owner + u" " + h.number + u" " + h.stationName;
             } else {

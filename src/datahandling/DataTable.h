@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datahandling/RawDataReader.h"
+#include "datahandling/ValueTexts.h"
 #include "platform/sys/LocalText.h"
 
 namespace datahandling {
@@ -53,6 +54,8 @@ public:
 private:
     ChannelSelection selection_;
     RawDataReader reader_{ReaderUse::Listing};
+    ValueTextCache values_{' '};
+    DateTexts dates_;
     bool unitsPending_ = false;
     sys::LocalText title_;
     std::vector<sys::LocalText> messages_;

@@ -12,15 +12,17 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "core/Charset.h"
 #include "datahandling/RawDataReader.h"
 #include "datahandling/RawLineReader.h"
+#include "datahandling/ValueTexts.h"
 
 namespace datahandling {
 namespace {
 
-constexpr std::size_t kFlushSize = 1 << 17;  // the buffer stays in the cache
+constexpr std::size_t kFlushSize = 1 << 20;  // fewer, larger writes cost the kernel less
 
 // The output, gathered until a flush. Data lines are written through a raw pointer:
 // they are nearly all of the export and the hot path.
@@ -58,75 +60,6 @@ void appendLocal(OutBuffer& out, std::u16string_view text) {
     for (char16_t c : text) *p++ = static_cast<char>(c & 0xFF);
     out.commit(p);
 }
-
-// "hh:mm" of every minute of a day.
-struct ClockTexts {
-    char text[kMinutesPerDay][5];
-    constexpr ClockTexts() : text{} {
-        for (int m = 0; m < kMinutesPerDay; ++m) {
-            int h = m / 60, mm = m % 60;
-            text[m][0] = static_cast<char>('0' + h / 10);
-            text[m][1] = static_cast<char>('0' + h % 10);
-            text[m][2] = ':';
-            text[m][3] = static_cast<char>('0' + mm / 10);
-            text[m][4] = static_cast<char>('0' + mm % 10);
-        }
-    }
-};
-static constexpr ClockTexts kClockTexts{};
-
-// Value texts of each channel by raw value, made on first use. A logger's values
-// change slowly, so nearly every value of a long export is a copy of a text made
-// before. The texts of a channel are dropped when its format changes.
-class ValueTextCache {
-public:
-    // Called whenever a header or channel line may have changed a channel's format.
-    void setFormat(int channel, const ValueFormat& f) {
-        Texts& t = texts_[channel];
-        if (t.format == f) return;
-        t.format = f;
-        t.text.clear();
-    }
-
-    [[gnu::always_inline]] char* write(char* p, int channel, int raw) {
-        const auto index = static_cast<std::size_t>(raw - kLowest);
-        Texts& t = texts_[channel];
-        if (index >= t.text.size()) [[unlikely]]
-            return make(p, t, index, raw);
-        const Text& x = t.text[index];
-        if (x.bytes[kLengthAt] == 0) [[unlikely]]
-            return make(p, t, index, raw);
-        std::memcpy(p, x.bytes, sizeof(Text));
-        return p + x.bytes[kLengthAt];
-    }
-
-private:
-    // Raw values of two compact digits; bytes below 32 in damaged lines reach below
-    // the usual -25087.
-    static constexpr int kLowest = compact2(0, 0);
-    static constexpr std::size_t kCount = std::size_t(compact2(255, 255) - kLowest) + 1;
-    // A text and its length in one 16-byte entry, so a look-up touches one place.
-    static constexpr std::size_t kLengthAt = 15;  // 0: not made yet
-    struct Text {
-        char bytes[16];
-    };
-    struct Texts {
-        ValueFormat format;
-        std::vector<Text> text;
-    };
-    [[gnu::noinline]] char* make(char* p, Texts& t, std::size_t index, int raw) {
-        char buf[kMaxValueText];
-        char* end = writeValueText(buf, scaledValue(t.format, raw), t.format.decimals, '\t');
-        auto n = static_cast<std::size_t>(end - buf);
-        if (index >= kCount || n > kLengthAt) return std::copy(buf, end, p);
-        if (t.text.empty()) t.text.resize(kCount);
-        std::memcpy(t.text[index].bytes, buf, n);
-        t.text[index].bytes[kLengthAt] = static_cast<char>(n);
-        return std::copy(buf, end, p);
-    }
-
-    Texts texts_[core::kChannelCount];
-};
 
 // Turns raw lines into export lines, appending to `out`.
 class ExportFormatter {
@@ -179,6 +112,14 @@ private:
     void channel(std::string_view line) {
         int n = reader_.readChannelLine(line);
         values_.setFormat(n - 1, reader_.valueFormat(n - 1));
+        // The channel's export line follows from the raw line alone; a collective
+        // file repeats the same few lines in every download of a station.
+        if (auto hit = channelTexts_.find(line); hit != channelTexts_.end()) {
+            out_.append(hit->second);
+            return;
+        }
+        if (channelTexts_.size() >= kMaxChannelTexts) channelTexts_.clear();
+        const std::size_t from = out_.size();
         const core::ChannelInfo& ch = reader_.channel(n - 1);
         char buf[96];
         std::snprintf(buf, sizeof buf, "K\t%2d\t", n);
@@ -193,6 +134,7 @@ private:
         out_.append(buf);
         appendLocal(out_, sys::readField(ch.channelName));
         out_.append("\r\n");
+        channelTexts_.emplace(std::string(line), std::string(out_.view().substr(from)));
     }
 
     void units() {
@@ -211,7 +153,7 @@ private:
         char* p = out_.reserve(48 + groups * kMaxValueText);
         *p++ = line[0];
         *p++ = '\t';
-        p = writeDate(p, line);
+        p = dates_.write(p, line, reader_.header().year);
         *p++ = '\t';
         forEachGroup(line, [&](int i, int, int raw) {
             p = values_.write(p, i, raw);
@@ -226,39 +168,24 @@ private:
         if (c.empty()) return;  // nothing but a line end
         appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(0, 1))));
         out_.push('\t');
-        out_.commit(writeDate(out_.reserve(32), line));
+        out_.commit(dates_.write(out_.reserve(32), line, reader_.header().year));
         out_.push('\t');
         if (c.size() > 4) appendLocal(out_, core::loggerBytesToLocal(std::string(c.substr(4))));
         out_.append("\r\n");
     }
 
-    // "dd.mm.yyyy hh:mm" of positions 1-3. Consecutive lines mostly fall on the
-    // same day, whose "dd.mm.yyyy " is kept.
-    char* writeDate(char* p, std::string_view line) {
-        std::int64_t minute = dataLineTime(line);
-        int year = reader_.header().year;
-        std::int64_t day = minute >= 0 ? minute / kMinutesPerDay : -1;
-        if (day != cacheDay_ || year != cacheYear_ || day < 0) {
-            CivilTime t = minuteToDate(minute, year);
-            if (day < 0 || t.year < 0 || t.year > 9999) return writeTableDate(p, t);
-            cacheYear_ = year;
-            cacheDay_ = day;
-            writeTableDate(cacheText_, t);
-        }
-        std::memcpy(p, cacheText_, kDayLength);
-        std::memcpy(p + kDayLength, kClockTexts.text[minute - cacheDay_ * kMinutesPerDay], 5);
-        return p + kDayLength + 5;
-    }
-
-
     OutBuffer& out_;
     std::vector<sys::LocalText>& warnings_;
     RawDataReader reader_{ReaderUse::Listing};
-    ValueTextCache values_;
-    int cacheYear_ = INT_MIN;
-    std::int64_t cacheDay_ = -1;
-    static constexpr std::size_t kDayLength = 11;  // "dd.mm.yyyy "
-    char cacheText_[40];
+    ValueTextCache values_{'\t'};
+    // Export lines of the channel definitions met, by raw line.
+    struct LineHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kMaxChannelTexts = 4096;
+    std::unordered_map<std::string, std::string, LineHash, std::equal_to<>> channelTexts_;
+    DateTexts dates_;
 };
 
 bool writeAll(int fd, std::string_view bytes, int& error) {

@@ -1,6 +1,7 @@
 #include "datahandling/RawDataFormat.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/Charset.h"
 #include "datahandling/MeasurandTable.h"
@@ -145,24 +146,45 @@ sys::LocalText headNotCompleteMessage(std::string_view line) {
     return u"Head not complete: \r" + core::loggerBytesToLocal(std::string(c));
 }
 
-int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]) {
+ChannelDefinition readChannelDefinition(std::string_view line) {
     std::string_view c = lineContent(line);
     auto f = splitTabs<9>(c);
+    ChannelDefinition d;
     int n = readInt(fieldsFrom(f[0], 2));
-    if (n < 1 || n > core::kChannelCount) n = 1;
-    core::ChannelInfo& ch = table[n - 1];
+    d.number = n < 1 || n > core::kChannelCount ? 1 : n;
+    core::ChannelInfo& ch = d.fields;
     ch.measurand = readInt(f[2]);
     sys::writeField(ch.measurandName, measurandName(ch.measurand));
     sys::writeField(ch.unit, measurandUnit(ch.measurand));
-    if (ch.measurand == 2) ch.referenceLevel = levelOffset;
     ch.sensorCode = readInt(f[3]);
     ch.valueKind = readInt(f[4]);
     ch.decimals = readInt(f[5]);
     ch.rangeLow = static_cast<float>(parseDecimal(f[6]).value());
     ch.rangeHigh = static_cast<float>(parseDecimal(f[7]).value());
     sys::writeField(ch.channelName, core::loggerBytesToLocal(std::string(f[8])));
+    return d;
+}
+
+int applyChannelDefinition(const ChannelDefinition& d, float levelOffset,
+                           core::ChannelInfo (&table)[core::kChannelCount]) {
+    core::ChannelInfo& ch = table[d.number - 1];
+    const core::ChannelInfo& f = d.fields;
+    ch.measurand = f.measurand;
+    std::memcpy(ch.measurandName, f.measurandName, sizeof ch.measurandName);
+    std::memcpy(ch.unit, f.unit, sizeof ch.unit);
+    if (ch.measurand == 2) ch.referenceLevel = levelOffset;
+    ch.sensorCode = f.sensorCode;
+    ch.valueKind = f.valueKind;
+    ch.decimals = f.decimals;
+    ch.rangeLow = f.rangeLow;
+    ch.rangeHigh = f.rangeHigh;
+    std::memcpy(ch.channelName, f.channelName, sizeof ch.channelName);
     ch.shown = 0;
-    return n;
+    return d.number;
+}
+
+int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]) {
+    return applyChannelDefinition(readChannelDefinition(line), levelOffset, table);
 }
 
 DecimalNumber parseDecimal(std::string_view s) {
@@ -241,6 +263,27 @@ char* writeTableDate(char* p, const CivilTime& t) {
 }
 
 std::string headerDateText(const CivilTime& t) {
+    // Every block's header has two: written by hand for the usual dates.
+    if (t.year >= 0 && t.year <= 9999 && t.day >= 1 && t.day <= 99 && t.month >= 1 && t.month <= 99 &&
+        t.hour >= 0 && t.hour <= 99 && t.minute >= 0 && t.minute <= 99) {
+        char buf[24];
+        char* p = buf;
+        auto number = [&p](int v) {
+            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        };
+        number(t.day);
+        *p++ = '.';
+        number(t.month);
+        *p++ = '.';
+        p = writeTwoDigits(p, unsigned(t.year / 100));
+        p = writeTwoDigits(p, unsigned(t.year % 100));
+        *p++ = ' ';
+        p = writeTwoDigits(p, unsigned(t.hour));
+        *p++ = ':';
+        p = writeTwoDigits(p, unsigned(t.minute));
+        return std::string(buf, p);
+    }
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%d.%d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
     return std::string(buf, n > 0 ? std::size_t(n) : 0);

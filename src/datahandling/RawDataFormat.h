@@ -151,6 +151,17 @@ sys::LocalText headNotCompleteMessage(std::string_view line);
 // channel's `shown` flag is cleared.
 int parseChannelLine(std::string_view line, float levelOffset, core::ChannelInfo (&table)[core::kChannelCount]);
 
+// The same in two steps, for readers that meet the same lines again and again:
+// what the line says (channel number and the fields it fills), then that written
+// into the channel table.
+struct ChannelDefinition {
+    int number = 1;
+    core::ChannelInfo fields{};  // measurand, names, unit, sensor code, value kind, decimals, range
+};
+ChannelDefinition readChannelDefinition(std::string_view line);
+int applyChannelDefinition(const ChannelDefinition& d, float levelOffset,
+                           core::ChannelInfo (&table)[core::kChannelCount]);
+
 // ---- data lines -----------------------------------------------------------------------
 
 // Time of a data line: the 3-digit number at positions 1-3 (minutes since

@@ -22,7 +22,12 @@ bool RawDataReader::readHeader(std::string_view line) {
 
 int RawDataReader::readChannelLine(std::string_view line) {
     if (use_ == ReaderUse::Graph && stxSeen_) return 0;
-    int n = parseChannelLine(line, static_cast<float>(offsetValue_), channels_);
+    auto known = definitions_.find(line);
+    if (known == definitions_.end()) {
+        if (definitions_.size() >= kMaxDefinitions) definitions_.clear();
+        known = definitions_.emplace(std::string(line), readChannelDefinition(line)).first;
+    }
+    int n = applyChannelDefinition(known->second, static_cast<float>(offsetValue_), channels_);
     formats_[n - 1] = datahandling::valueFormat(channels_[n - 1], header_.levelOffset);
     channelCount_ = std::max(channelCount_, n);
     enabled_[n - 1] = true;

@@ -11,7 +11,10 @@
 //     continues after the earlier one; "Summe" channels show running sums.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/StationEntry.h"
 #include "datahandling/RawDataFormat.h"
@@ -75,6 +78,14 @@ private:
     int baseYear_ = 0;
     std::int64_t yearCarry_ = 0;
     std::int64_t sums_[core::kChannelCount]{};
+    // Channel definitions read so far, by raw line: every block of a download, and
+    // every download of a station in a collective file, repeats the same lines.
+    struct LineHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr std::size_t kMaxDefinitions = 4096;
+    std::unordered_map<std::string, ChannelDefinition, LineHash, std::equal_to<>> definitions_;
 };
 
 }  // namespace datahandling

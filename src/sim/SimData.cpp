@@ -1,8 +1,10 @@
 #include "sim/SimData.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <limits>
 
 #include "core/Charset.h"
@@ -122,12 +124,14 @@ std::string timeText(std::int64_t s) {
 }
 
 std::string rawDataBlocks(const ModelInfo& model, const Station& station, std::uint64_t seed, std::int64_t from,
-                          std::int64_t to, unsigned interval) {
+                          std::int64_t to, unsigned interval, unsigned eventEvery) {
     if (interval == 0) interval = 15;
     const std::int64_t step = interval;
     std::int64_t first = (from + step * 60 - 1) / (step * 60) * step;  // minutes
     const std::int64_t last = to / 60;
     std::string out;
+    unsigned measurements = 0;
+    bool doorOpen = false;
     while (first <= last) {
         // One block a calendar day.
         const std::tm day = civil(first * 60);
@@ -158,9 +162,77 @@ std::string rawDataBlocks(const ModelInfo& model, const Station& station, std::u
                 out += compactNumber(measuredRaw(seed, ch, m), 2);
             }
             out += '\r';
+            if (eventEvery > 0 && ++measurements % eventEvery == 0) {
+                doorOpen = !doorOpen;
+                out += eventLine(m - yearMinute0, doorOpen ? u"T\u00fcrkontakt offen" : u"T\u00fcrkontakt zu");
+            }
         }
         out += '\x03';
         first = end + step;
+    }
+    return out;
+}
+
+std::string eventLine(std::int64_t minuteOfYear, const std::u16string& text) {
+    return 'E' + compactNumber(minuteOfYear, 3) + loggerText(text) + '\r';
+}
+
+std::string collectiveData(std::uint64_t seed, std::size_t bytes) {
+    // What a channel may measure; a station numbers its channels through this
+    // list from a place of its own, so one channel number means different
+    // measurands, decimals and offsets at different stations.
+    static const SimChannel kKinds[] = {
+        {0, 2, 11, 1, 3, 0.0, 10.0, u"Pegel", 1250, 300, 3},
+        {0, 3, 21, 1, 1, -10.0, 40.0, u"Wassertemperatur", 84, 22, 1},
+        {0, 12, 31, 4, 1, 0.0, 50.0, u"Niederschlag", 0, 0, 3},
+        {0, 23, 0, 1, 2, 0.0, 15.0, u"Batterie", 1268, 5, 2},
+        {0, 1, 1, 1, 2, 0.0, 50.0, u"Grundwasser", 1234, 5, 1},
+        {0, 6, 3, 2, 0, 0.0, 2000.0, u"Leitf\u00e4higkeit", 450, 20, 5},
+        {0, 5, 4, 2, 2, 0.0, 14.0, u"pH-Wert", 720, 10, 2},
+        {0, 16, 5, 2, 1, -30.0, 50.0, u"Lufttemperatur", 120, 60, 2},
+        {0, 4, 6, 3, 2, 0.0, 20.0, u"Sauerstoff", 950, 100, 3},
+        {0, 17, 7, 1, 0, 0.0, 100.0, u"Luftfeuchte", 70, 20, 2},
+        {0, 13, 8, 2, 1, 0.0, 40.0, u"Wind", 35, 20, 5},
+        {0, 15, 9, 2, 0, 900.0, 1100.0, u"Luftdruck", 1013, 10, 1},
+        {0, 2, 12, 1, 2, 0.0, 5.0, u"Pegel 2", 212, 40, 1},
+        {0, 7, 13, 3, 1, 0.0, 1000.0, u"Tr\u00fcbung", 120, 80, 10},
+        {0, 10, 14, 2, 3, 0.0, 50.0, u"Abfluss", 2300, 900, 20},
+        {0, 14, 15, 2, 0, 0.0, 1200.0, u"Strahlung", 300, 300, 15},
+    };
+    constexpr std::size_t kKindCount = std::size(kKinds);
+    constexpr int kStations = 60;
+    constexpr unsigned kIntervals[] = {5, 10, 15, 15};
+    static const char* const kOffsets[] = {"0", "412.35", "98.7", "1203.125", "55"};
+
+    std::vector<ModelInfo> models;
+    std::vector<Station> stations;
+    std::vector<unsigned> intervals;
+    for (int s = 0; s < kStations; ++s) {
+        const std::uint64_t h = mix(seed * 7919 + static_cast<std::uint64_t>(s));
+        ModelInfo m{Model::GW8, "GW-8", "G8", "VGW8 2.05", std::atof(kOffsets[h % std::size(kOffsets)]), {}};
+        const unsigned channels = 1 + static_cast<unsigned>((h >> 8) % 16);
+        const std::size_t first = (h >> 16) % kKindCount;
+        for (unsigned c = 0; c < channels; ++c) {
+            SimChannel ch = kKinds[(first + c) % kKindCount];
+            ch.number = c + 1;
+            m.channels.push_back(ch);
+        }
+        models.push_back(std::move(m));
+        stations.push_back({"0815", format("%04d", 4700 + s), u"M\u00fchlbach " + std::u16string(1, char16_t(u'A' + s % 26))});
+        intervals.push_back(kIntervals[(h >> 24) % std::size(kIntervals)]);
+    }
+
+    std::string out;
+    out.reserve(bytes + (1 << 16));
+    // Downloads follow each other every few hours, from the end of a leap year on.
+    std::int64_t at = yearStart(2023) + 350 * 86400;
+    for (std::uint64_t i = 0; out.size() < bytes; ++i) {
+        const std::uint64_t h = mix(seed ^ (i * 0x2545F4914F6CDD1Dull));
+        const auto s = static_cast<std::size_t>(h % kStations);
+        const std::int64_t days = 1 + static_cast<std::int64_t>((h >> 12) % 3);
+        out += rawDataBlocks(models[s], stations[s], seed + s, at - days * 86400, at - 1, intervals[s], 40);
+        out += '\x04';
+        at += 3600 * (1 + static_cast<std::int64_t>((h >> 20) % 6));
     }
     return out;
 }

@@ -54,9 +54,23 @@ std::string valueText(const SimChannel& channel, int raw);
 
 // Raw data blocks (one per calendar day) for the measurements at every
 // `interval` minutes from `from` to `to` (logger seconds, both included),
-// without the final EOT; empty when no measurement falls into the span.
+// without the final EOT; empty when no measurement falls into the span. With
+// `eventEvery` > 0 the logger notes an event of its door contact after every
+// `eventEvery`-th measurement (see eventLine).
 std::string rawDataBlocks(const ModelInfo& model, const Station& station, std::uint64_t seed,
-                          std::int64_t from, std::int64_t to, unsigned interval);
+                          std::int64_t from, std::int64_t to, unsigned interval, unsigned eventEvery = 0);
+// An event line between data lines: "E", the minute of the year as three compact
+// digits, the event text in the logger's character set; CR-ended.
+std::string eventLine(std::int64_t minuteOfYear, const std::u16string& text);
+
+// A collective data file as a district's field terminal builds it over the
+// years: downloads of one to three days appended one after another, each ended
+// by its EOT, from stations whose loggers measure 1 to 16 channels (level above
+// sea level with the station's offset, temperatures, rain as increments, ...,
+// with 0 to 3 decimals) every 5, 10 or 15 minutes and note door-contact events
+// between their data lines. Downloads are added until the file holds `bytes`;
+// the same seed gives the same file.
+std::string collectiveData(std::uint64_t seed, std::size_t bytes);
 // Momentary values: the station, the time, then "K%u: ..." per channel; CR-ended lines.
 std::string momentaryLines(const ModelInfo& model, const Station& station, std::uint64_t seed, std::int64_t now);
 std::string infoLines(const ModelInfo& model, const Station& station, std::int64_t now, std::size_t storedValues);

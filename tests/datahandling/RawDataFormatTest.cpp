@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -238,4 +239,14 @@ TEST(ValueTexts, WidthsDecimalsAndOffset) {
     }
     EXPECT_DOUBLE_EQ(parseDecimal("412.35").value(), 412.35);
     EXPECT_EQ(parseDecimal("abc").mantissa, 0);
+}
+
+TEST(RawDataFormat, HeaderDateTextIsThePrintfFormat) {
+    const CivilTime cases[] = {{2008, 1, 1, 0, 0},   {2007, 12, 31, 23, 59}, {0, 2, 9, 9, 5},
+                               {9999, 10, 10, 10, 10}, {10000, 1, 1, 0, 0},  {-1, 12, 31, 23, 59}};
+    for (const CivilTime& t : cases) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%d.%d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
+        EXPECT_EQ(headerDateText(t), expected);
+    }
 }
