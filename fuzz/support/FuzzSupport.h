@@ -41,7 +41,12 @@ public:
 
 private:
     ScratchRoot() {
-        std::string name = (std::filesystem::temp_directory_path() / "stavrix-fuzz-XXXXXX").string();
+        // In memory where there is such a folder: the writers sync every file.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                          : std::filesystem::temp_directory_path();
+        std::string name = (base / "stavrix-fuzz-XXXXXX").string();
         if (!::mkdtemp(name.data())) std::abort();
         path_ = name;
         paths_ = core::buildPaths(path_);
