@@ -1,6 +1,7 @@
 // Logger answer lines of any bytes into the parameter block of every model, then
-// every put line formatted from what the block now holds: neither may read or
-// write outside the block, whatever the logger sends.
+// what the program does with the block: every field shown and every put line
+// formatted, data deletion (20) and the set value (400) included. Neither may
+// read or write outside the block, whatever the logger sends.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +11,14 @@
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/ModelParams.h"
-#include "params/protocol/PutFormatter.h"
-#include "platform/sys/Clock.h"
+#include "support/ParamBlockUse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    static const sys::FixedClock clock(sys::SystemTime{2026, 7, 0, 12, 12, 0, 0, 0},
-                                       sys::TimeZone{-60, 0, -60, sys::ZoneState::Daylight});
+    const sys::Clock& clock = fuzzsupport::fuzzClock();
     for (params::Model model : params::kAllModels) {
-        params::ModelParams block(model);
+        params::SharedParams shared;
+        params::ModelParams block(model, shared);
         params::PlainLineHost host;
         host.clockSource = &clock;
         std::size_t start = 0;
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             params::interpretLine(block, core::loggerBytesToLocal(bytes.substr(start, end - start)), host);
             start = end + 1;
         }
-        for (std::uint32_t kind = 0; kind < 20; ++kind)
-            for (std::uint32_t slot = 0; slot < 40; ++slot) (void)params::formatPut(block, kind, slot, clock, true);
+        fuzzsupport::useParamBlock(block, clock);
     }
     return 0;
 }

@@ -1,8 +1,7 @@
 // A raw data file of any bytes through the line assembly, the table view with
-// every channel shown, and the graph's opening and points: nothing may read or
-// write outside its buffers, and nothing may divide by zero.
-
-#include <unistd.h>
+// every channel shown, the graph's opening and points, the export table and
+// the check of a cut-off last block: nothing may read or write outside its
+// buffers, and nothing may divide by zero.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,10 @@
 
 #include "datahandling/DataTable.h"
 #include "datahandling/GraphModel.h"
+#include "datahandling/RawDataExport.h"
+#include "datahandling/RawFileEnd.h"
 #include "datahandling/RawLineReader.h"
+#include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -26,10 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (lines.next(line)) (void)table.formatTableLine(line);
     }
 
-    static const std::string path = "/tmp/stavrix-fuzz-" + std::to_string(::getpid()) + ".rdt";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    const auto& root = fuzzsupport::ScratchRoot::instance();
+    static const std::string path = (root.paths().baseFolder / "fuzz.rdt").string();
+    static const std::string exportPath = (root.paths().exportFolder / "fuzz.txt").string();
+    fuzzsupport::writeFile(path, bytes);
+    (void)datahandling::endsInsideBlock(path);
+    const datahandling::ExportResult exported = datahandling::exportRawData(path, exportPath);
+    (void)datahandling::exportFailureText(exported, path, exportPath);
+    {
         static datahandling::GraphModel graph;  // opening starts it afresh; its store is large
         if (graph.open(path, 0) == datahandling::GraphOpenStatus::Ok) {
             const std::uint32_t colours[datahandling::kLineColourCount] = {};

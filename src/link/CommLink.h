@@ -124,6 +124,11 @@ public:
     std::uint64_t bytesArrived() const { return bytesArrived_.load(); }
     // Port events the receive thread has finished handling.
     std::uint64_t eventsHandled() const { return eventsHandled_.load(); }
+    // Handles bytes as if the receive thread had read them, and the line going
+    // away: for the fuzzer, which drives the handling without a port. Only while
+    // no receive thread runs.
+    void handleBytesForTest(const std::uint8_t* data, std::size_t size) { handleBytes(data, size); }
+    void lineLostForTest() { lineLost(); }
 
 private:
     // Receive thread (CommLink.cpp).

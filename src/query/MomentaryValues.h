@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/sys/LocalText.h"
@@ -13,5 +14,7 @@ namespace query {
 
 // The lines of the file; nullopt when it does not exist or cannot be read.
 std::optional<std::vector<sys::LocalText>> readMomentaryFile(const std::filesystem::path& path);
+// The same from the bytes of such a file.
+std::vector<sys::LocalText> parseMomentaryLines(std::string_view bytes);
 
 }  // namespace query
