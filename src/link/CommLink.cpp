@@ -107,7 +107,14 @@ bool CommLink::flushOutput() {
 }
 
 bool CommLink::createDataFile(const std::string& path) { return dataFile_.create(path); }
-void CommLink::closeDataFile() { dataFile_.close(); }
+void CommLink::closeDataFile() {
+    {
+        std::lock_guard lock(handlingMutex_);
+        keepUnfinishedLine();
+        handOverFile();
+    }
+    dataFile_.close();
+}
 bool CommLink::dataFileOpen() const { return dataFile_.isOpen(); }
 bool CommLink::dataFileFailed() const { return dataFile_.writeFailed(); }
 
@@ -196,7 +203,10 @@ void CommLink::readAvailable() {
         // Counted as arrived first: whoever sees what these bytes caused also
         // sees that bytes came (the owner's silence check relies on it).
         bytesArrived_ += static_cast<std::uint64_t>(n);
-        handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
+        {
+            std::lock_guard lock(handlingMutex_);
+            handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
+        }
         bytesReceived_ += static_cast<std::uint64_t>(n);
     }
 }

@@ -96,6 +96,9 @@ public:
 
     // The data file answer lines (Answer) or raw data (RawData) are written to.
     bool createDataFile(const std::string& path);
+    // Closes the data file. A transfer the owner ends (the logger fell silent, the
+    // user cancelled) keeps every byte that arrived: the unfinished line of an
+    // answer or of raw data goes into the file as it came, without a line end.
     void closeDataFile();
     bool dataFileOpen() const;
     // The data file last created lost bytes (or was never created).
@@ -154,6 +157,7 @@ private:
     void toFile(std::string_view bytes);
     void handOverFile();
     void closeFile();
+    void keepUnfinishedLine();
     // Posting.
     void notify(int code, std::int64_t number = 0, std::u16string text = {});
     void messageBox(std::u16string text);
@@ -172,7 +176,10 @@ private:
     LineModeMemory lineModeMemory_;
     std::shared_ptr<Delay> delay_;
 
-    // Receive line: only the receive thread touches these.
+    // Receive line: the receive thread touches these while it holds
+    // handlingMutex_ (a batch of bytes, a lost line); the owner only to keep the
+    // unfinished line when it closes the data file.
+    std::mutex handlingMutex_;
     std::uint8_t receiveLine_[kLineCapacity + 2] = {};
     std::size_t receiveIndex_ = 0;
     bool lostReported_ = false;
@@ -186,7 +193,7 @@ private:
     std::string identText_;
 
     DataFile dataFile_;
-    std::string fileBytes_;  // receive thread only
+    std::string fileBytes_;  // guarded by handlingMutex_
     std::uint32_t progressDue_ = 0;  // a progress text not yet posted (receive thread only)
     static constexpr std::size_t kReadBlock = 64 * 1024;
     std::unique_ptr<std::uint8_t[]> readBuffer_;

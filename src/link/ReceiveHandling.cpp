@@ -329,7 +329,23 @@ void CommLink::endOfTransfer(std::uint32_t state) {
     notify(LINK_END, 0);
 }
 
+// The owner ends the transfer while a line is unfinished: its bytes (and an empty
+// line held back, which no "NO CARRIER" followed) belong to the file.
+void CommLink::keepUnfinishedLine() {
+    if (resetRequested_.exchange(false)) {  // what the line holds came before this transfer
+        receiveIndex_ = 0;
+        emptyLineHeld_ = false;
+        return;
+    }
+    const std::uint32_t state = linkState.load();
+    if (!dataFile_.isOpen() || (state != RawData && state != Answer)) return;
+    if (std::exchange(emptyLineHeld_, false)) toFile("\r");
+    if (receiveIndex_ > 0) toFile({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});
+    receiveIndex_ = 0;
+}
+
 void CommLink::lineLost() {
+    std::lock_guard lock(handlingMutex_);
     const std::uint32_t state = linkState.load();
     const bool talking = (state >= ModemInit && state <= Answer) || state == RawData || state == ParamAnswer;
     if (!talking) return;
