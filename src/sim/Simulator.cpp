@@ -216,7 +216,9 @@ void Simulator::hangUpNow() {
         sent_ = 0;
         pending_ = said;  // the modem's words are not garbled away
     } else {
-        pulled_ = true;
+        pulled_ = true;  // what was not sent yet is lost with the line
+        pending_.clear();
+        sent_ = 0;
     }
 }
 

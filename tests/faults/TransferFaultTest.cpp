@@ -44,11 +44,11 @@ struct Round {
     std::vector<sim::Exchange> exchanges;
 };
 
-class TransferFaults : public ParamFlow, public ::testing::WithParamInterface<std::tuple<Kind, Cut>> {
+class TransferFaults : public ParamFlow, public ::testing::WithParamInterface<Kind> {
 protected:
     TransferFaults() : ParamFlow(Model::RM7) {}
 
-    Kind kind() const { return std::get<0>(GetParam()); }
+    Kind kind() const { return GetParam(); }
     bool gw8() const { return kind() == Kind::Info || kind() == Kind::Statistics; }
 
     void SetUp() override {
@@ -90,22 +90,28 @@ protected:
     // still come the simulator is given real time to send them; once it has
     // nothing more to say the clock runs on alone.
     Round drive(const std::function<bool()>& ended, const std::function<bool()>& done,
-                std::optional<std::uint64_t> frozenAt) {
+                std::optional<std::uint64_t> frozenAt, bool noisy) {
         Round r;
         std::int64_t now = 0, lastByteAt = 0;
         const std::uint64_t start = link.bytesReceived();
         std::uint64_t seen = start;
         const std::size_t before = loop.messages().size();
+        int quietSteps = 0;
         for (int step = 0; step < 1200 && !ended(); ++step) {
             loop.advance(100);
             now += 100;
-            const bool frozen = frozenAt && simulator->bytesSent() >= *frozenAt &&
-                                link.bytesReceived() - start == simulator->bytesSent();
+            // On a noisy line a lost end of an answer leaves both sides waiting:
+            // a line quiet for a while (in real time) will stay so.
+            const bool frozen = (frozenAt && simulator->bytesSent() >= *frozenAt &&
+                                 link.bytesReceived() - start == simulator->bytesSent()) ||
+                                (noisy && quietSteps > 10);
+            ++quietSteps;
             if (frozen) loop.pump();
             else loop.waitForPost(20ms);
             if (link.bytesReceived() != seen) {
                 seen = link.bytesReceived();
                 lastByteAt = now;
+                quietSteps = 0;
             }
         }
         loop.pump();
@@ -122,6 +128,7 @@ protected:
     Round run(const sim::LineFaults& faults) {
         fresh();
         const std::optional<std::uint64_t> frozenAt = faults.silentAfter;
+        const bool noisy = faults.dropRate > 0 || faults.corruptRate > 0;
         switch (kind()) {
             case Kind::Momentary:
             case Kind::Download:
@@ -134,7 +141,7 @@ protected:
                 if (kind() == Kind::Statistics) dlg.user().choose(1039, 2);
                 dlg.user().click(1078);
                 Round r = drive([&] { return !dlg.session().running(); },
-                                [&] { return dlg.session().outcome() == query::Outcome::Done; }, frozenAt);
+                                [&] { return dlg.session().outcome() == query::Outcome::Done; }, frozenAt, noisy);
                 dlg.user().click(101);
                 return r;
             }
@@ -149,7 +156,7 @@ protected:
                 const int finished = finishedCount;
                 session->start(window);
                 return drive([&] { return finishedCount > finished; },
-                             [&] { return session->outcome() == ParamOutcome::Done; }, frozenAt);
+                             [&] { return session->outcome() == ParamOutcome::Done; }, frozenAt, noisy);
             }
             case Kind::Init:
             case Kind::Deletion: {
@@ -176,7 +183,7 @@ protected:
                         return dlg->text(1032) == silent ||
                                (link.linkState == comm::Idle && (dlg->ended() || loop.messages().size() > before));
                     },
-                    succeeded, frozenAt);
+                    succeeded, frozenAt, noisy);
                 if (dlg->text(1032) == silent) r.messages.push_back(silent);
                 if (!dlg->ended()) dlg->user().click(2);
                 return r;
@@ -246,7 +253,6 @@ protected:
 };
 
 TEST_P(TransferFaults, CutAtAnyByteEndsInIdleWithAMessageAndKeepsWhatCame) {
-    const Cut cut = std::get<1>(GetParam());
     // The whole transfer once, to know its length.
     const Round clean = run({});
     ASSERT_TRUE(clean.ended);
@@ -254,9 +260,10 @@ TEST_P(TransferFaults, CutAtAnyByteEndsInIdleWithAMessageAndKeepsWhatCame) {
     const std::uint64_t total = transferBytes(clean);
     ASSERT_GT(total, 4u);
 
+    for (const Cut cut : {Cut::HangUp, Cut::Silent})
     for (const std::uint64_t at : {std::uint64_t{1}, total / 4, total / 2, total - total / 4, total - 1}) {
-        SCOPED_TRACE(std::string(kindName(kind())) + " cut at byte " + std::to_string(at) + " of " +
-                     std::to_string(total));
+        SCOPED_TRACE(std::string(kindName(kind())) + (cut == Cut::HangUp ? " hung up" : " silent") + " after byte " +
+                     std::to_string(at) + " of " + std::to_string(total));
         sim::LineFaults faults;
         if (cut == Cut::HangUp) faults.hangUpAfter = at;
         else faults.silentAfter = at;
@@ -271,14 +278,30 @@ TEST_P(TransferFaults, CutAtAnyByteEndsInIdleWithAMessageAndKeepsWhatCame) {
     }
 }
 
+// Bytes lost and garbled at random (seeded, so a failure can be repeated): the
+// transfer may even succeed, but it always ends, in Idle, within the limit.
+TEST_P(TransferFaults, NoisyLineAlwaysEndsInIdle) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(std::string(kindName(kind())) + " seed " + std::to_string(seed));
+        sim::LineFaults faults;
+        faults.dropRate = 0.01;
+        faults.corruptRate = 0.01;
+        faults.seed = seed;
+        const Round r = run(faults);
+        ASSERT_TRUE(r.ended);
+        EXPECT_LE(r.quietMs, 31100);
+        if (!r.done) {
+            EXPECT_FALSE(r.messages.empty());
+            if (kind() != Kind::Init) {  // the init dialog waits for a late "ok"
+                EXPECT_EQ(link.linkState, comm::Idle);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTransfer, TransferFaults,
-                         ::testing::Combine(::testing::Values(Kind::Momentary, Kind::Download, Kind::Info,
-                                                              Kind::Statistics, Kind::ParamRead, Kind::ParamWrite,
-                                                              Kind::Init, Kind::Deletion),
-                                            ::testing::Values(Cut::HangUp, Cut::Silent)),
-                         [](const auto& info) {
-                             return std::string(kindName(std::get<0>(info.param))) +
-                                    (std::get<1>(info.param) == Cut::HangUp ? "HangUp" : "Silent");
-                         });
+                         ::testing::Values(Kind::Momentary, Kind::Download, Kind::Info, Kind::Statistics,
+                                           Kind::ParamRead, Kind::ParamWrite, Kind::Init, Kind::Deletion),
+                         [](const auto& info) { return std::string(kindName(info.param)); });
 
 }  // namespace
