@@ -75,6 +75,7 @@ void CommLink::stopThread() {
     port_->wake();
     if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
     else thread_.join();
+    receiveThreadId_ = std::thread::id();
 }
 
 bool CommLink::closePort() {
@@ -108,7 +109,9 @@ bool CommLink::flushOutput() {
 
 bool CommLink::createDataFile(const std::string& path) { return dataFile_.create(path); }
 void CommLink::closeDataFile() {
-    {
+    // An owner that answers on the receive thread itself (a poster that calls
+    // at once) finds the line in hand already in the file, and the lock taken.
+    if (receiveThreadId_.load() != std::this_thread::get_id()) {
         std::lock_guard lock(handlingMutex_);
         keepUnfinishedLine();
         handOverFile();
@@ -147,6 +150,7 @@ void CommLink::showLine(std::u16string text) {
 // ---- The receive thread ------------------------------------------------------------
 
 void CommLink::receiveThread(std::stop_token stop) {
+    receiveThreadId_ = std::this_thread::get_id();
     if (auto lines = port_->modemLines(); lines && lines->cts) {
         lineModeCheck(*lines);
         if (autoStart) {

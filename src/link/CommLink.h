@@ -169,6 +169,7 @@ private:
     std::unique_ptr<serial::Port> port_;
     std::mutex portMutex_;  // open, close, reopen and writes
     std::jthread thread_;
+    std::atomic<std::thread::id> receiveThreadId_{};  // set by the receive thread itself
     std::string portName_;  // guarded by portMutex_
 
     std::atomic<ui::WindowId> mainWindow_{ui::kNoWindow};
