@@ -183,6 +183,7 @@ private:
     std::mutex handlingMutex_;
     std::uint8_t receiveLine_[kLineCapacity + 2] = {};
     std::size_t receiveIndex_ = 0;
+    std::uint32_t lineState_ = Idle;  // linkState when the line in hand began
     bool lostReported_ = false;
     // An empty line in an answer or a transfer, held back until the next line
     // shows it is no modem's "\r\nNO CARRIER" (receive thread only).

@@ -152,11 +152,9 @@ void QuerySession::close() {
     const bool talking = s == LoginSent || s == Answer || s == RawData || phase_ == Phase::Query ||
                          phase_ == Phase::Storing || phase_ == Phase::Download || phase_ == Phase::Periodic;
     stopTimers();
-    // Closed while the state still says what the file's bytes are: an unfinished
-    // line is kept in it.
-    if (link_.dataFileOpen()) link_.closeDataFile();
     setState(Idle);
     phase_ = Phase::Idle;
+    if (link_.dataFileOpen()) link_.closeDataFile();
     if (kind_ == SessionKind::Quick) link_.autoStart = 0;
     // A logger still in a conversation is logged off; a modem is hung up by closing.
     if (link_.isOpen() && (kind_ == SessionKind::StationData || talking)) link_.sendText("logoff\r");
