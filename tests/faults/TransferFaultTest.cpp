@@ -42,6 +42,7 @@ struct Round {
     std::vector<std::u16string> messages;
     std::uint64_t received = 0;     // bytes the program received in all
     std::vector<sim::Exchange> exchanges;
+    std::string left;               // where a run that did not end stood
 };
 
 class TransferFaults : public ParamFlow, public ::testing::WithParamInterface<Kind> {
@@ -121,6 +122,8 @@ protected:
         for (std::size_t i = before; i < loop.messages().size(); ++i) r.messages.push_back(loop.messages()[i].box.text);
         r.received = link.bytesReceived() - start;
         r.exchanges = simulator->exchanges();
+        r.left = "link state " + std::to_string(link.linkState.load()) + ", requests:";
+        for (const auto& e : r.exchanges) r.left += " [" + e.request + "]";
         return r;
     }
 
@@ -142,6 +145,7 @@ protected:
                 dlg.user().click(1078);
                 Round r = drive([&] { return !dlg.session().running(); },
                                 [&] { return dlg.session().outcome() == query::Outcome::Done; }, frozenAt, noisy);
+                r.left += ", display \"" + sys::toUtf8(dlg.text(1032)) + "\"";
                 dlg.user().click(101);
                 return r;
             }
@@ -268,7 +272,7 @@ TEST_P(TransferFaults, CutAtAnyByteEndsInIdleWithAMessageAndKeepsWhatCame) {
         if (cut == Cut::HangUp) faults.hangUpAfter = at;
         else faults.silentAfter = at;
         const Round r = run(faults);
-        ASSERT_TRUE(r.ended) << headless::describe(window);
+        ASSERT_TRUE(r.ended) << r.left;
         EXPECT_FALSE(r.done);
         EXPECT_EQ(link.linkState, comm::Idle);
         EXPECT_FALSE(r.messages.empty());
@@ -288,7 +292,7 @@ TEST_P(TransferFaults, NoisyLineAlwaysEndsInIdle) {
         faults.corruptRate = 0.01;
         faults.seed = seed;
         const Round r = run(faults);
-        ASSERT_TRUE(r.ended);
+        ASSERT_TRUE(r.ended) << r.left;
         EXPECT_LE(r.quietMs, 31100);
         if (!r.done) {
             EXPECT_FALSE(r.messages.empty());

@@ -1,9 +1,11 @@
-// The silence rule pinned on a download: a logger that freezes mid-transfer (the
-// line stays up, nothing more comes) ends the query 30 to 31 s after its last
-// byte, and what came is kept as an unfinished download.
+// How a query ends: the silence rule pinned on a download (a logger that
+// freezes mid-transfer ends the query 30 to 31 s after its last byte, and what
+// came is kept as an unfinished download), and a login line that crosses the
+// login time-out.
 
 #include "flows/QueryFlowFixture.h"
 
+#include "query/QuickQueryDialog.h"
 #include "query/StationDataDialog.h"
 #include "sim/Simulator.h"
 
@@ -50,4 +52,27 @@ TEST_F(QueryFlow, LoggerFreezingMidDownloadEndsTheQueryThirtySecondsAfterItsLast
     EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt"), simulator.answerTo("Send/TP").substr(0, 700));
     EXPECT_FALSE(root.exists("SVData/0815-4711.rdt"));
     EXPECT_EQ(directory().at(0).lastDownloadMark, 4242u);
+}
+
+TEST_F(QueryFlow, LoginLineCrossingTheTimeOutLeavesTheLinkIdle) {
+    testsupport::PtyPeer peer;
+    ctx.runPort = sys::fromBytes(peer.path());
+    query::QuickQueryDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().click(1078);
+    advance(1000);
+    ASSERT_EQ(peer.receiveLine(), "/");
+    advance(5000);  // no identification within 5 s: the session has ended
+    ASSERT_FALSE(dlg.session().running());
+    // The logger's line was on its way as the time ran out: the receive thread
+    // took it in LoginSent and moved the link on to Answer.
+    link.linkState = comm::Answer;
+    dlg.post(comm::LINK_LOGIN, ui::Payload{1, u"0815/4711/Musterbach"});
+    loop.pump();
+    EXPECT_EQ(link.linkState, comm::Idle);
+    EXPECT_FALSE(dlg.session().running());
+    // A new query starts.
+    peer.drain();
+    dlg.user().click(1078);
+    EXPECT_TRUE(dlg.session().running());
 }
