@@ -2,6 +2,7 @@
 // Global options: --root DIR, --trace FILE; --help and --version. Messages go
 // to stderr in German.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -29,6 +30,9 @@ void printHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which
+    // every writer reports in its own words, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     cli::Context ctx;
     int i = 1;
     for (; i < argc; ++i) {

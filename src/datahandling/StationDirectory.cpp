@@ -81,8 +81,7 @@ std::optional<std::size_t> findStation(const std::vector<core::StationEntry>& en
 }
 
 void defaultStationPaths(core::StationEntry& e) {
-    sys::LocalText stem = sys::safeFileNamePart(sys::readField(e.owner)) + u"-" +
-                          sys::safeFileNamePart(sys::readField(e.number));
+    sys::LocalText stem = sys::safeFileNamePart(sys::readField(e.owner) + u"-" + sys::readField(e.number));
     sys::writeField(e.rawDataPath, core::storedBasePath(stem + u".rdt"));
     sys::writeField(e.momentaryPath, core::storedBasePath(u"MomData\\" + stem + u".svm"));
 }

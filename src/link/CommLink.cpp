@@ -75,6 +75,7 @@ void CommLink::stopThread() {
     port_->wake();
     if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
     else thread_.join();
+    receiveThreadId_ = std::thread::id();
 }
 
 bool CommLink::closePort() {
@@ -107,7 +108,16 @@ bool CommLink::flushOutput() {
 }
 
 bool CommLink::createDataFile(const std::string& path) { return dataFile_.create(path); }
-void CommLink::closeDataFile() { dataFile_.close(); }
+void CommLink::closeDataFile() {
+    // An owner that answers on the receive thread itself (a poster that calls
+    // at once) finds the line in hand already in the file, and the lock taken.
+    if (receiveThreadId_.load() != std::this_thread::get_id()) {
+        std::lock_guard lock(handlingMutex_);
+        keepUnfinishedLine();
+        handOverFile();
+    }
+    dataFile_.close();
+}
 bool CommLink::dataFileOpen() const { return dataFile_.isOpen(); }
 bool CommLink::dataFileFailed() const { return dataFile_.writeFailed(); }
 
@@ -140,6 +150,7 @@ void CommLink::showLine(std::u16string text) {
 // ---- The receive thread ------------------------------------------------------------
 
 void CommLink::receiveThread(std::stop_token stop) {
+    receiveThreadId_ = std::this_thread::get_id();
     if (auto lines = port_->modemLines(); lines && lines->cts) {
         lineModeCheck(*lines);
         if (autoStart) {
@@ -196,7 +207,10 @@ void CommLink::readAvailable() {
         // Counted as arrived first: whoever sees what these bytes caused also
         // sees that bytes came (the owner's silence check relies on it).
         bytesArrived_ += static_cast<std::uint64_t>(n);
-        handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
+        {
+            std::lock_guard lock(handlingMutex_);
+            handleBytes(readBuffer_.get(), static_cast<std::size_t>(n));
+        }
         bytesReceived_ += static_cast<std::uint64_t>(n);
     }
 }

@@ -96,6 +96,9 @@ public:
 
     // The data file answer lines (Answer) or raw data (RawData) are written to.
     bool createDataFile(const std::string& path);
+    // Closes the data file. A transfer the owner ends (the logger fell silent, the
+    // user cancelled) keeps every byte that arrived: the unfinished line of an
+    // answer or of raw data goes into the file as it came, without a line end.
     void closeDataFile();
     bool dataFileOpen() const;
     // The data file last created lost bytes (or was never created).
@@ -159,6 +162,7 @@ private:
     void toFile(std::string_view bytes);
     void handOverFile();
     void closeFile();
+    void keepUnfinishedLine();
     // Posting.
     void notify(int code, std::int64_t number = 0, std::u16string text = {});
     void messageBox(std::u16string text);
@@ -170,6 +174,7 @@ private:
     std::unique_ptr<serial::Port> port_;
     std::mutex portMutex_;  // open, close, reopen and writes
     std::jthread thread_;
+    std::atomic<std::thread::id> receiveThreadId_{};  // set by the receive thread itself
     std::string portName_;  // guarded by portMutex_
 
     std::atomic<ui::WindowId> mainWindow_{ui::kNoWindow};
@@ -177,9 +182,13 @@ private:
     LineModeMemory lineModeMemory_;
     std::shared_ptr<Delay> delay_;
 
-    // Receive line: only the receive thread touches these.
+    // Receive line: the receive thread touches these while it holds
+    // handlingMutex_ (a batch of bytes, a lost line); the owner only to keep the
+    // unfinished line when it closes the data file.
+    std::mutex handlingMutex_;
     std::uint8_t receiveLine_[kLineCapacity + 2] = {};
     std::size_t receiveIndex_ = 0;
+    std::uint32_t lineState_ = Idle;  // linkState when the line in hand began
     bool lostReported_ = false;
     // An empty line in an answer or a transfer, held back until the next line
     // shows it is no modem's "\r\nNO CARRIER" (receive thread only).
@@ -191,7 +200,7 @@ private:
     std::string identText_;
 
     DataFile dataFile_;
-    std::string fileBytes_;  // receive thread only
+    std::string fileBytes_;  // guarded by handlingMutex_
     std::uint32_t progressDue_ = 0;  // a progress text not yet posted (receive thread only)
     static constexpr std::size_t kReadBlock = 64 * 1024;
     std::unique_ptr<std::uint8_t[]> readBuffer_;

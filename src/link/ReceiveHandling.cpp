@@ -78,6 +78,7 @@ void CommLink::handleBytes(const std::uint8_t* data, std::size_t size) {
         // The ordinary bytes up to the next special one are appended in order.
         std::size_t run = ordinaryRun(data + i, size - i);
         if (taking(state)) {  // in Idle and every other state they are discarded
+            if (receiveIndex_ == 0) lineState_ = state;
             std::size_t fits = std::min(run, kLineCapacity - receiveIndex_);
             std::memcpy(receiveLine_ + receiveIndex_, data + i, fits);
             receiveIndex_ += fits;
@@ -329,7 +330,23 @@ void CommLink::endOfTransfer(std::uint32_t state) {
     notify(LINK_END, 0);
 }
 
+// The owner ends the transfer while a line is unfinished: its bytes (and an empty
+// line held back, which no "NO CARRIER" followed) belong to the file.
+void CommLink::keepUnfinishedLine() {
+    if (resetRequested_.exchange(false)) {  // what the line holds came before this transfer
+        receiveIndex_ = 0;
+        emptyLineHeld_ = false;
+        return;
+    }
+    // The state the line began in counts: the owner may have set Idle already.
+    if (!dataFile_.isOpen() || (lineState_ != RawData && lineState_ != Answer)) return;
+    if (std::exchange(emptyLineHeld_, false)) toFile("\r");
+    if (receiveIndex_ > 0) toFile({reinterpret_cast<const char*>(receiveLine_), receiveIndex_});
+    receiveIndex_ = 0;
+}
+
 void CommLink::lineLost() {
+    std::lock_guard lock(handlingMutex_);
     const std::uint32_t state = linkState.load();
     const bool talking = (state >= ModemInit && state <= Answer) || state == RawData || state == ParamAnswer;
     if (!talking) return;

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -168,6 +169,9 @@ void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which
+    // every writer reports in its own words, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs(kUsage, stderr);

@@ -47,8 +47,7 @@ std::string datedFileName(const core::StationEntry& station, std::uint32_t year,
                           const std::string& extension) {
     char tail[48];
     std::snprintf(tail, sizeof tail, "-%04u-%lu", static_cast<unsigned>(year), static_cast<unsigned long>(mark));
-    const sys::LocalText stem = sys::safeFileNamePart(sys::readField(station.owner)) + u"-" +
-                                sys::safeFileNamePart(sys::readField(station.number));
+    const sys::LocalText stem = sys::safeFileNamePart(sys::readField(station.owner) + u"-" + sys::readField(station.number));
     return sys::toFsPath(stem).string() + tail + extension;
 }
 

@@ -40,8 +40,9 @@ int measurandCode(std::u16string_view text) {
 sys::LocalText gw8StoredPath(const core::StationEntry& station, std::uint32_t queryState) {
     if (queryState < kQueryInfo || queryState > kQueryPeriodic) return {};
     const Gw8File& f = kFiles[queryState - 1];
-    return core::storedBasePath(sys::LocalText(f.folder) + u"\\" + sys::safeFileNamePart(sys::readField(station.owner)) +
-                                u"-" + sys::safeFileNamePart(sys::readField(station.number)) + sys::LocalText(f.extension));
+    return core::storedBasePath(sys::LocalText(f.folder) + u"\\" +
+                                sys::safeFileNamePart(sys::readField(station.owner) + u"-" + sys::readField(station.number)) +
+                                sys::LocalText(f.extension));
 }
 
 std::vector<sys::LocalText> splitPeriodicLine(std::u16string_view line) {
@@ -83,8 +84,8 @@ std::int64_t periodicSilenceMs(std::uint32_t intervalSeconds) {
 }
 
 sys::LocalText periodicSaveName(const core::StationEntry& station, std::uint32_t minuteMark) {
-    return sys::readField(station.owner) + u"-" + sys::readField(station.number) + u"-" + sys::readField(station.name) +
-           u" " + sys::fromBytes(std::to_string(minuteMark));
+    return sys::safeFileNamePart(sys::readField(station.owner) + u"-" + sys::readField(station.number) + u"-" +
+                                 sys::readField(station.name) + u" " + sys::fromBytes(std::to_string(minuteMark)));
 }
 
 bool savePeriodicCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {

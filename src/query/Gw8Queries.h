@@ -48,7 +48,8 @@ std::array<PanelGroup, kPanelGroups> panelGroups(std::u16string_view line);
 // intervals, never less than 10 s (a modem may hold a line back for a while).
 std::int64_t periodicSilenceMs(std::uint32_t intervalSeconds);
 
-// Name proposed when periodic data are saved: "owner-number-name mark".
+// Name proposed when periodic data are saved: "owner-number-name mark", made
+// safe for a file name.
 sys::LocalText periodicSaveName(const core::StationEntry& station, std::uint32_t minuteMark);
 
 // Writes a copy of the periodic file `from` as the new file `to` (a temporary

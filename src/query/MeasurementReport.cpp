@@ -12,8 +12,7 @@ namespace query {
 using core::ChannelInfo;
 
 std::filesystem::path reportPath(const core::AppPaths& paths, const core::StationEntry& station) {
-    sys::LocalText name = sys::safeFileNamePart(sys::readField(station.owner)) + u"-" +
-                          sys::safeFileNamePart(sys::readField(station.number)) + u".txt";
+    sys::LocalText name = sys::safeFileNamePart(sys::readField(station.owner) + u"-" + sys::readField(station.number)) + u".txt";
     return paths.momDataFolder / sys::toFsPath(name);
 }
 

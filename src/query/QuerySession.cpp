@@ -166,6 +166,13 @@ void QuerySession::close() {
 // ---- Notifications and timers ----------------------------------------------------------
 
 bool QuerySession::notify(int code, const ui::Payload& payload) {
+    if (phase_ == Phase::Idle && (code == LINK_CONNECTED || code == LINK_LOGIN || code == LINK_DONE)) {
+        // A line that crossed the session's end (a time-out fired as it came)
+        // moved the link on after the session had set it Idle: nothing runs any
+        // more, so the link goes back to Idle and a new query can start.
+        setState(Idle);
+        return true;
+    }
     switch (code) {
         case LINK_CONNECTED: onConnected(); return true;
         case LINK_MODEM_OK: onModemOk(); return true;

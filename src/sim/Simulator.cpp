@@ -21,10 +21,14 @@ namespace {
 // While the program's end of the pty is closed the master reports a hang-up
 // without end; it is looked at again this often.
 constexpr int kDownPollMs = 10;
+// A hang-up waits this long after the last byte, so that the program has read
+// what was on the line before it goes (a closed pty loses what is unread).
+constexpr auto kHangUpSettle = 150ms;
 }  // namespace
 
 Simulator::Simulator(SimOptions options)
-    : options_(std::move(options)), logger_(options_.logger), modem_(options_.connectDelay) {
+    : options_(std::move(options)), logger_(options_.logger), modem_(options_.connectDelay),
+      noise_(options_.faults.seed) {
     modem_.setDialResult(options_.dialResult);
 }
 
@@ -163,11 +167,59 @@ void Simulator::setParamHandler(ParamHandler handler) {
 // ---- Serving (the simulator's thread; mutex_ held except while polling) ------------
 
 void Simulator::output(std::string bytes) {
+    if (bytes.empty()) return;
     if (sent_ == pending_.size()) {
         pending_.clear();
         sent_ = 0;
+        // A slow logger takes its time before it answers, too.
+        if (options_.faults.slow.count() > 0) slowUntil_ = std::max(slowUntil_, Clock::now() + options_.faults.slow);
     }
-    pending_ += bytes;
+    pending_ += garble(std::move(bytes));
+}
+
+// A noisy line: bytes lost and bytes changed, as the seeded generator says.
+std::string Simulator::garble(std::string bytes) {
+    const LineFaults& f = options_.faults;
+    if (f.dropRate <= 0 && f.corruptRate <= 0) return bytes;
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> flip(1, 255);
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        if (chance(noise_) < f.dropRate) continue;
+        if (chance(noise_) < f.corruptRate) c = static_cast<char>(static_cast<unsigned char>(c) ^ flip(noise_));
+        out += c;
+    }
+    return out;
+}
+
+// How many bytes may have left in all: a test's hold, a frozen logger, a line
+// about to go.
+std::optional<std::uint64_t> Simulator::sendLimit() const {
+    std::optional<std::uint64_t> limit = holdAt_;
+    auto lower = [&](std::optional<std::uint64_t> at) {
+        if (at && (!limit || *at < *limit)) limit = at;
+    };
+    lower(options_.faults.silentAfter);
+    if (!hungUp_) lower(options_.faults.hangUpAfter);
+    return limit;
+}
+
+void Simulator::hangUpNow() {
+    hungUp_ = true;
+    hangUpDue_.reset();
+    if (options_.modem) {
+        std::string said = modem_.dropCarrier();
+        logger_.lineDown();
+        nextPeriodic_ = {};
+        pending_.clear();
+        sent_ = 0;
+        pending_ = said;  // the modem's words are not garbled away
+    } else {
+        pulled_ = true;  // what was not sent yet is lost with the line
+        pending_.clear();
+        sent_ = 0;
+    }
 }
 
 void Simulator::input(std::string_view bytes) {
@@ -195,14 +247,23 @@ void Simulator::lineDown() {
 }
 
 void Simulator::writePending() {
+    const auto slow = options_.faults.slow;
     for (;;) {
         std::size_t end = pending_.size();
-        if (holdAt_) end = std::min<std::uint64_t>(end, sent_ + (*holdAt_ - std::min(*holdAt_, totalSent_)));
+        if (const auto limit = sendLimit())
+            end = std::min<std::uint64_t>(end, sent_ + (*limit - std::min(*limit, totalSent_)));
+        if (slow.count() > 0 && sent_ < end) {
+            // One line at a time, each after a pause.
+            if (Clock::now() < slowUntil_) break;
+            const std::size_t cr = pending_.find('\r', sent_);
+            if (cr != std::string::npos && cr + 1 < end) end = cr + 1;
+        }
         if (fd_ < 0 || sent_ >= end) break;
         ssize_t n = ::write(fd_, pending_.data() + sent_, end - sent_);
         if (n > 0) {
             sent_ += static_cast<std::size_t>(n);
             totalSent_ += static_cast<std::uint64_t>(n);
+            if (slow.count() > 0 && pending_[sent_ - 1] == '\r') slowUntil_ = Clock::now() + slow;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -214,6 +275,8 @@ void Simulator::writePending() {
 int Simulator::pollTimeoutMs() {
     std::optional<Clock::time_point> due = modem_.nextDue();
     if (nextPeriodic_ != Clock::time_point{} && (!due || nextPeriodic_ < *due)) due = nextPeriodic_;
+    if (hangUpDue_ && (!due || *hangUpDue_ < *due)) due = hangUpDue_;
+    if (sent_ < pending_.size() && slowUntil_ > Clock::now() && (!due || slowUntil_ < *due)) due = slowUntil_;
     int ms = -1;
     if (due) ms = static_cast<int>(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count()));
     if (!up_ && (ms < 0 || ms > kDownPollMs)) ms = kDownPollMs;
@@ -230,7 +293,9 @@ void Simulator::serve() {
             changed_.notify_all();
         }
         const bool watch = fd_ >= 0 && up_;
-        const bool held = holdAt_ && totalSent_ >= *holdAt_;
+        const auto limit = sendLimit();
+        const bool held = (limit && totalSent_ >= *limit) ||
+                          (options_.faults.slow.count() > 0 && Clock::now() < slowUntil_);
         const bool more = sent_ < pending_.size() && !held;
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, short(POLLIN | (more ? POLLOUT : 0)), 0}};
         const int timeout = fd_ < 0 ? -1 : pollTimeoutMs();
@@ -262,6 +327,14 @@ void Simulator::serve() {
             nextPeriodic_ += options_.second * logger_.periodicSeconds();
         }
         if (up_) writePending();
+        if (const auto& at = options_.faults.hangUpAfter; at && !hungUp_ && totalSent_ >= *at) {
+            if (!hangUpDue_) hangUpDue_ = now + kHangUpSettle;
+            else if (now >= *hangUpDue_) {
+                hangUpNow();
+                if (up_) writePending();
+                continue;  // a pulled line is closed at the top of the loop
+            }
+        }
         changed_.notify_all();
     }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,8 +31,30 @@ class Pty;
 
 namespace sim {
 
+// Faults of the line towards the program, for trying what the program does with
+// a logger that is cut off, freezes, garbles or dawdles. Byte counts are bytes
+// sent to the program since the simulator started (login line, modem texts and
+// all); drop and corrupt draw from a generator seeded with `seed`, so a run can
+// be repeated byte for byte.
+struct LineFaults {
+    // After so many bytes the line goes: with a modem its carrier falls ("NO
+    // CARRIER"), without one the pty is closed. Bytes sent are given a moment to
+    // be read first, as on a real line.
+    std::optional<std::uint64_t> hangUpAfter;
+    // After so many bytes the logger freezes: nothing more leaves it.
+    std::optional<std::uint64_t> silentAfter;
+    double dropRate = 0;     // chance that a byte is lost on the way
+    double corruptRate = 0;  // chance that a byte arrives as another
+    std::uint64_t seed = 1;
+    std::chrono::milliseconds slow{0};  // pause before each line the logger sends
+    bool any() const {
+        return hangUpAfter || silentAfter || dropRate > 0 || corruptRate > 0 || slow.count() > 0;
+    }
+};
+
 struct SimOptions {
     LoggerOptions logger;
+    LineFaults faults;
     bool modem = false;  // a Hayes modem stands in front
     DialResult dialResult = DialResult::Connect;
     std::chrono::milliseconds connectDelay{2000};  // from "ATD" to the result
@@ -87,6 +110,9 @@ private:
     void output(std::string bytes);
     void lineDown();
     void writePending();
+    std::string garble(std::string bytes);
+    std::optional<std::uint64_t> sendLimit() const;
+    void hangUpNow();
     void wake();
     int pollTimeoutMs();
 
@@ -108,6 +134,12 @@ private:
     std::uint64_t totalSent_ = 0;
     std::optional<std::uint64_t> holdAt_;
     std::chrono::steady_clock::time_point nextPeriodic_{};
+    // Line faults: the generator for drop and corrupt, when the hang-up is due,
+    // whether it happened, and when the next line of a slow logger may leave.
+    std::mt19937_64 noise_;
+    std::optional<std::chrono::steady_clock::time_point> hangUpDue_;
+    bool hungUp_ = false;
+    std::chrono::steady_clock::time_point slowUntil_{};
     std::thread thread_;
 };
 

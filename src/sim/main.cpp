@@ -19,14 +19,34 @@ const char* kUsage =
     "                    [--dial connect|busy|nocarrier|nodialtone] [--connect-delay MS]\n"
     "                    [--seed N] [--days N] [--interval MINUTEN] [--device PFAD]\n"
     "                    [--param-fault noparams|unbk|notinservice --at ANFRAGE]\n"
-    "                    [--silent-after N]\n"
+    "                    [--silent-after N] [--hangup-after BYTES]\n"
+    "                    [--silent-after-bytes BYTES]\n"
+    "                    [--drop RATE] [--corrupt RATE] [--fault-seed N] [--slow MS]\n"
     "       stavrix-sim --version | --help\n"
     "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
     "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
     "oder an dem mit --device genannten Gerät, bis das Programm beendet wird.\n"
     "Im Parametermodus beantwortet er mit --param-fault die erste Anfrage, die mit\n"
     "ANFRAGE beginnt (z.B. QPar/E/2), mit NoParams, Unbk oder Not in Service, und\n"
-    "schweigt mit --silent-after nach N Zeilen.\n";
+    "schweigt mit --silent-after nach N Zeilen.\n"
+    "Fehler der Leitung (Bytes gezählt ab dem Start, Modemtexte eingeschlossen):\n"
+    "  --hangup-after BYTES        nach so vielen Bytes geht die Leitung\n"
+    "                              (mit --modem: NO CARRIER),\n"
+    "  --silent-after-bytes BYTES  nach so vielen Bytes sendet der Logger nichts mehr,\n"
+    "  --drop RATE                 jedes Byte geht mit dieser Wahrscheinlichkeit\n"
+    "                              (0 bis 1) verloren,\n"
+    "  --corrupt RATE              jedes Byte kommt mit dieser Wahrscheinlichkeit\n"
+    "                              verfälscht an,\n"
+    "  --fault-seed N              Startwert des Zufalls für --drop und --corrupt\n"
+    "                              (ein Lauf lässt sich so wiederholen),\n"
+    "  --slow MS                   der Logger wartet vor jeder Zeile so viele\n"
+    "                              Millisekunden.\n";
+
+bool rate(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && out >= 0.0 && out <= 1.0;
+}
 
 bool number(const std::string& text, unsigned long long& out) {
     char* end = nullptr;
@@ -37,6 +57,9 @@ bool number(const std::string& text, unsigned long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which
+    // every writer reports in its own words, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     sim::SimOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -104,6 +127,22 @@ int main(int argc, char** argv) {
         } else if (a == "--silent-after") {
             if (!number(v, n) || n == 0 || n > 1000000) return bad();
             options.logger.silentAfter = static_cast<unsigned>(n);
+        } else if (a == "--hangup-after") {
+            if (!number(v, n)) return bad();
+            options.faults.hangUpAfter = n;
+        } else if (a == "--silent-after-bytes") {
+            if (!number(v, n)) return bad();
+            options.faults.silentAfter = n;
+        } else if (a == "--drop") {
+            if (!rate(v, options.faults.dropRate)) return bad();
+        } else if (a == "--corrupt") {
+            if (!rate(v, options.faults.corruptRate)) return bad();
+        } else if (a == "--fault-seed") {
+            if (!number(v, n)) return bad();
+            options.faults.seed = n;
+        } else if (a == "--slow") {
+            if (!number(v, n) || n > 600000) return bad();
+            options.faults.slow = std::chrono::milliseconds(n);
         } else if (a == "--device") {
             options.device = v;
         } else {

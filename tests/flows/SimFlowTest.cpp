@@ -214,8 +214,9 @@ TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});
     EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7");
     EXPECT_FALSE(link.isOpen());
-    // The complete line that came is kept.
-    EXPECT_EQ(svm(ctx.currentStation), core::localToLoggerBytes(lines(dlg, 116)[0]) + "\r");
+    // Every byte that came is kept: the complete line and the half one after it.
+    EXPECT_EQ(svm(ctx.currentStation), simulator->answerTo("Send").substr(0, 40));
+    EXPECT_EQ(svm(ctx.currentStation).rfind(core::localToLoggerBytes(lines(dlg, 116)[0]) + "\r", 0), 0u);
 }
 
 // ---- Quick query ---------------------------------------------------------------------

@@ -60,7 +60,8 @@ const StateCase kCases[] = {
     {"okayIsALine", Answer, "okay\r", {"show:okay", "list:okay"}, Answer, "okay\r"},
     {"unbkNotListed", Answer, "Unbk\r", {"show:Unbk"}, Answer, ""},
     {"loggerLogsOff", Answer, "logoff\r", {"show:logoff", "END:0:logoff"}, Answer, ""},
-    {"answerCut", Answer, "K1\rK", {"show:K1", "list:K1"}, Answer, "K1\r"},  // see lineLost tests
+    // The owner closing the file (silence, cancel) keeps the unfinished line, as a lost line does.
+    {"answerCut", Answer, "K1\rK", {"show:K1", "list:K1"}, Answer, "K1\rK"},
     {"answerNoCarrier", Answer, "K1\rNO CARRIER\r",
      {"show:K1", "list:K1", "show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle, "K1\r"},
     {"loggerCharset", Answer, "Z\x9F" "rich\r", {"show:Zürich", "list:Zürich"}, Answer, "Z\x9F" "rich\r"},

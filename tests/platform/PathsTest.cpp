@@ -69,8 +69,9 @@ TEST(Paths, SafeFileNameParts) {
     } cases[] = {
         {u"BY001", u"BY001"},     {u"12/34", u"12_34"},   {u"..", u"__"},
         {u"..\\..\\etc", u"______etc"}, {u"a..b", u"a__b"},  {u"v1.2", u"v1.2"},
-        {u"x\r\ny", u"x__y"},    {u"a\x7f", u"a_"},     {u"", u""},
-        {u"Z\u00fcrich", u"Z\u00fcrich"},
+        {u"x\r\ny", u"x__y"},    {u"a\x7f", u"a_"},     {u"", u"_"},
+        {u"Z\u00fcrich", u"Z\u00fcrich"}, {u".x", u"_x"}, {u"x.", u"x_"}, {u".", u"_"},
+        {std::u16string(100, u'a'), std::u16string(kSafeNameChars, u'a')},
     };
     for (const auto& c : cases) EXPECT_EQ(safeFileNamePart(c.in), c.out) << toUtf8(c.in);
 }

@@ -1,9 +1,11 @@
 #include "platform/qt/Render.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPixmap>
 
 #include "platform/qt/Loop.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/ui/Preview.h"
 
 namespace qtui {
@@ -23,7 +25,15 @@ QString renderOpenDialog(const ui::Dialog& d, const QString& pngPath) {
     DialogWindow* w = loop ? loop->windowOf(d) : nullptr;
     if (!w) return QStringLiteral("Dialog %1 ist nicht offen.").arg(d.resourceId());
     QApplication::processEvents();
-    if (!w->grab().save(pngPath, "PNG")) return QStringLiteral("Kann %1 nicht schreiben.").arg(pngPath);
+    // Drawn into memory, then written through a temporary file: a full disk
+    // leaves no half picture behind and is named.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !w->grab().save(&buffer, "PNG"))
+        return QStringLiteral("Kann %1 nicht schreiben.").arg(pngPath);
+    std::string why;
+    if (!sys::writeFileAtomically(pngPath.toStdString(), std::string_view(png.constData(), png.size()), &why))
+        return QStringLiteral("Kann %1 nicht schreiben. ").arg(pngPath) + QString::fromStdString(why);
     return {};
 }
 

@@ -47,7 +47,10 @@ std::filesystem::path resolveStoredPath(const std::filesystem::path& root, std::
 }
 
 LocalText safeFileNamePart(std::u16string_view text) {
-    LocalText out(text);
+    // Each character is at most 3 bytes in UTF-8: 64 of them and an ending such
+    // as "-2024-102855.rdt" fit in a file name.
+    LocalText out(text.substr(0, kSafeNameChars));
+    if (out.empty()) return u"_";
     for (char16_t& c : out)
         if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) c = u'_';
     for (std::size_t i = 0; i < out.size();) {
@@ -57,6 +60,9 @@ LocalText safeFileNamePart(std::u16string_view text) {
             for (std::size_t k = i; k < end; ++k) out[k] = u'_';
         i = end == i ? i + 1 : end;
     }
+    // Nor at either end: no hidden file, and no ".." where an ending is added.
+    if (out.front() == u'.') out.front() = u'_';
+    if (out.back() == u'.') out.back() = u'_';
     return out;
 }
 

@@ -24,10 +24,16 @@ std::filesystem::path resolveStoredPath(const std::filesystem::path& root, std::
 std::filesystem::path toFsPath(std::u16string_view local);
 LocalText fromFsPath(const std::filesystem::path& path);
 
-// Text from a logger, an import file or a user (owner, station number, names)
-// made usable as part of a file name: separators ("/" and "\") and control
-// characters become "_", and so does every dot of a run of two or more, so the
-// result never leaves the folder it is put in.
+// Text from a logger, an import file, a parameter file or a user (owner,
+// station number, names) made usable as a file name in a given folder; every
+// name built from such text goes through here whole ("OWNER-NUMBER", not each
+// part alone). Separators ("/" and "\\") and control characters become "_", and
+// so does every dot of a run of two or more and a dot at either end (no "..",
+// also not where an ending is added, and no hidden file); an empty text gives "_", and a text longer than
+// kSafeNameChars characters is cut there, so the name with any of our endings
+// stays within the 255 bytes a file name may have. Ordinary names stay as they
+// are ("BY001-0042", "ABCDE-1234 Brücke").
+inline constexpr std::size_t kSafeNameChars = 64;
 LocalText safeFileNamePart(std::u16string_view text);
 
 }  // namespace sys
