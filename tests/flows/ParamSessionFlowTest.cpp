@@ -340,10 +340,13 @@ TEST_F(Rm7Flow, AModemStationIsDialledFirst) {
     ctx.settings.dialWait = 60;
     state.readRequest = 1;
     state.transferScope = 2;
+    std::vector<std::u16string> shown;  // the modem's echo may follow the text at once
+    host.onStatus = [&](std::u16string_view text) { shown.emplace_back(text); };
     const int before = finishedCount;
     session->start(window);
     ASSERT_TRUE(until([&] { return link.linkState == comm::Dialling; }));
-    EXPECT_EQ(window.text(1032).substr(0, 27), u"W\u00E4hle Stations-Nr:0891234 W");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(0, 27), u"W\u00E4hle Stations-Nr:0891234 W");
     ASSERT_TRUE(until([&] { return finishedCount > before; }, 10s));
     EXPECT_EQ(session->outcome(), ParamOutcome::Done);
     EXPECT_EQ(requests('Q'), std::vector<std::string>{"QPar/L/1/0"});

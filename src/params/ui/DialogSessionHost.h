@@ -3,6 +3,7 @@
 // with dialog 152 "Anmelden", the one the query uses.
 
 #include <functional>
+#include <string_view>
 
 #include "params/protocol/ParamSession.h"
 
@@ -15,7 +16,12 @@ public:
         if (onFinished) onFinished(outcome);
     }
 
+    void statusShown(std::u16string_view text) override {
+        if (onStatus) onStatus(text);
+    }
+
     std::function<void(ParamOutcome)> onFinished;
+    std::function<void(std::u16string_view)> onStatus;
 };
 
 }  // namespace params
