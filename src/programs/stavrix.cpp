@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/StartUp.h"
+#include "params/ui/ConnectionProfiles.h"
 #include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
 #include "platform/qt/Render.h"
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     application.context().runPort = sys::fromBytes(simulator.path());
+    // Something to choose in the connection editor's modem and service-centre lists.
+    params::writeExampleProfiles(application.context().paths);
     int code = 0;
     if (o.screenshot) screenshotAfterQuery(loop, o.screenshot, code);
     if (!application.start(app::Application::Mode::QuickQueryFirst)) return 0;

@@ -64,7 +64,8 @@ TEST(SettingsDefaults, ValuesOfAFreshRecord) {
 TEST_F(SettingsFile, CreateFoldersMakesTheWholeTree) {
     for (const char* rel : {"SVData/ParaSet", "SVData/Settings", "SVData/Export", "SVData/Previous",
                             "SVData/MomData", "SVData/InfoData", "SVData/StatData", "SVData/PeriData",
-                            "SVData/ConData", "My Documents/Solvadin"})
+                            "SVData/ConData", "SVData/Settings/Logger-Modem", "SVData/Settings/SMS-Center",
+                            "My Documents/Solvadin"})
         EXPECT_TRUE(std::filesystem::is_directory(root.path() / rel)) << rel;
     EXPECT_TRUE(core::createFolders(paths));  // existing folders are fine
 }
