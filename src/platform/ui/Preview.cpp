@@ -12,7 +12,15 @@ std::map<int, PreviewFactory>& factories() {
     return f;
 }
 
+std::string& option() {
+    static std::string o;
+    return o;
+}
+
 }  // namespace
+
+void setPreviewOption(std::string o) { option() = std::move(o); }
+const std::string& previewOption() { return option(); }
 
 Preview::Preview(int resourceId, PreviewFactory factory) { factories()[resourceId] = std::move(factory); }
 

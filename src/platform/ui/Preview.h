@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/Dialog.h"
 
@@ -20,6 +21,11 @@ using PreviewFactory = std::function<std::unique_ptr<Dialog>()>;
 struct Preview {
     Preview(int resourceId, PreviewFactory factory);
 };
+
+// The variant a preview shows where a dialog has several (`--render ID OUT
+// --model GW-8`: the model's workbench or editor); empty: the preview's own.
+void setPreviewOption(std::string option);
+const std::string& previewOption();
 
 // The registered preview, else a bare dialog of the template; nullptr if the
 // resource id has no template.
