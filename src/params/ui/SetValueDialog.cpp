@@ -70,7 +70,6 @@ void SetValueDialog::start() {
 }
 
 void SetValueDialog::send() {
-    if (!session_) return;
     std::u16string typed = text(kNewValue);
     while (!typed.empty() && typed.back() == u' ') typed.pop_back();
     const auto v = sys::parseTypedDecimal(typed);
@@ -82,6 +81,7 @@ void SetValueDialog::send() {
     }
     params_.shared().setValue.pending =
         static_cast<float>(dipConversion() ? pendingSetValue(kLevelAboveSea, checked(kDip), *v, horizon()) : *v);
+    if (!session_) return;
     state_.writeRequest = 400;
     state_.readRequest = 0;
     start();
