@@ -9,6 +9,7 @@
 #include "link/CommLink.h"
 #include "params/ui/DataDeletionDialog.h"
 #include "params/ui/LoggerInitDialog.h"
+#include "params/ui/ParameterWorkbench.h"
 #include "query/QuickQueryDialog.h"
 #include "query/StationDataDialog.h"
 
@@ -73,8 +74,10 @@ void installFeatureCommands(CommandTable& table) {
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });
     table.add(cmd::Import, [](CommandEnv& env) { datahandling::importStations(env.ctx, env.window); });
     table.setFileReminder([](CommandEnv& env) { datahandling::checkCollectiveFile(env.ctx, env.window); });
-    // Initialisation and deletion of each model (a GW-5x is initialised as a HV-5x).
+    // The workbench, initialisation and deletion of each model (a GW-5x is
+    // initialised as a HV-5x).
     for (params::Model m : params::kAllModels) {
+        table.addForModel(cmd::Workbench, m, [m](CommandEnv& env) { params::runWorkbench(env.ctx, env.window, m); });
         if (m != params::Model::GW5x)
             table.addForModel(cmd::Initialise, m,
                               [m](CommandEnv& env) { params::runLoggerInit(env.ctx, env.window, m); });

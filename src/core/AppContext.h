@@ -4,6 +4,7 @@
 // (or per test), handed to the dialogs that work on it; there are no hidden
 // globals.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -29,6 +30,10 @@ struct AppContext {
     // A serial port for this run only, used instead of settings.portName and never
     // saved (stavrix --demo points it at its simulator, --port of the command line).
     sys::LocalText runPort{};
+    // A port of this run per parameter model (indexed by loggerModel), used by
+    // that model's parameter dialogs before runPort (stavrix --demo: a simulated
+    // logger of each model).
+    std::array<sys::LocalText, 4> runPortOfModel{};
     // The graph's channel in focus (from 0): set by a channel line picked in a
     // query dialog, kept when the graph closes, and where "Graphik..." opens it.
     int graphChannel = 0;
@@ -44,6 +49,13 @@ inline std::uint32_t currentLoggerModel(AppContext& ctx) {
 // The serial port conversations open: the run's port if set, else the settings'.
 inline sys::LocalText activePortName(const AppContext& ctx) {
     return ctx.runPort.empty() ? sys::readField(ctx.settings.portName) : ctx.runPort;
+}
+
+// The port a parameter dialog of `loggerModel` opens.
+inline sys::LocalText parameterPortName(const AppContext& ctx, std::uint32_t loggerModel) {
+    if (loggerModel < ctx.runPortOfModel.size() && !ctx.runPortOfModel[loggerModel].empty())
+        return ctx.runPortOfModel[loggerModel];
+    return activePortName(ctx);
 }
 
 }  // namespace core

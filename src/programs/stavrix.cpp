@@ -1,8 +1,12 @@
 // stavrix: the program with windows.
 //
 //   stavrix [--root DIR] [--scale N]         run (the 240x320 design N times larger, default 2)
-//   stavrix --render ID OUT.png [--scale N]  picture of dialog ID, without a display
-//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
+//   stavrix --render ID OUT.png [--scale N] [--model NAME]
+//                                            picture of dialog ID, without a display
+//                                            (of the model's workbench or editor)
+//   stavrix --render list                    every dialog: its id and caption
+//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger;
+//                                            "Parametrieren..." on a simulated logger of each model
 //   --trace FILE                             every byte to and from the logger, into FILE
 //   stavrix --version | --help
 //
@@ -16,13 +20,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/StartUp.h"
 #include "params/ui/ConnectionProfiles.h"
 #include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
+#include "params/protocol/ParamModel.h"
 #include "platform/qt/Render.h"
 #include "platform/serial/Trace.h"
+#include "platform/ui/Preview.h"
+#include "platform/ui/TemplateRegistry.h"
+#include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/sys/Version.h"
@@ -34,6 +43,8 @@ namespace {
 struct Options {
     int scale = 2;
     int render = 0;
+    bool renderList = false;
+    std::string model;
     const char* out = nullptr;
     std::string root;
     bool demo = false;
@@ -54,9 +65,12 @@ const char* kUsage =
     "                     sonst ~/.local/share/stavrix)\n"
     "  --scale N          die Dialoge N-mal größer (1 bis 8, Vorgabe 2)\n"
     "  --trace DATEI      jedes Byte zum und vom Logger in DATEI protokollieren\n"
-    "  --demo             Schnellabfrage an einem simulierten Logger\n"
+    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern\n"
     "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
     "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
+    "  --model TYP        mit --render: Werkbank oder Editor dieses Loggertyps\n"
+    "                     (RM-7, GW-5x, HV-5x, GW-8)\n"
+    "  --render list      alle Dialoge: Nummer und Titel, einer je Zeile\n"
     "  --version          Version ausgeben\n"
     "  --help             diese Hilfe\n";
 
@@ -68,6 +82,11 @@ bool parse(int argc, char** argv, Options& o) {
             if (o.scale < 1 || o.scale > 8) return false;
         } else if (a == "--root" && i + 1 < argc) {
             o.root = argv[++i];
+        } else if (a == "--render" && i + 1 < argc && std::string(argv[i + 1]) == "list") {
+            o.renderList = true;
+            ++i;
+        } else if (a == "--model" && i + 1 < argc) {
+            o.model = argv[++i];
         } else if (a == "--render" && i + 2 < argc) {
             o.render = std::atoi(argv[++i]);
             o.out = argv[++i];
@@ -151,6 +170,16 @@ int main(int argc, char** argv) {
     if (o.version) std::puts(sys::versionLine("stavrix").c_str());
     else if (o.help) std::fputs(kUsage, stdout);
     if (o.version || o.help) return 0;
+    if (o.renderList) {
+        for (int id : res::dialogIds())
+            std::printf("%d\t%s\n", id, sys::toUtf8(res::dialog(id)->caption).c_str());
+        return 0;
+    }
+    if (!o.model.empty() && !params::modelByName(o.model)) {
+        std::fprintf(stderr, "Unbekannter Loggertyp %s (RM-7, GW-5x, HV-5x, GW-8)\n", o.model.c_str());
+        return 2;
+    }
+    ui::setPreviewOption(o.model);
     if (!o.trace.empty() && !serial::startTrace(o.trace)) {
         std::fprintf(stderr, "Kann die Protokolldatei nicht anlegen: %s\n", o.trace.c_str());
         return 1;
@@ -196,6 +225,24 @@ int main(int argc, char** argv) {
     application.context().runPort = sys::fromBytes(simulator.path());
     // Something to choose in the connection editor's modem and service-centre lists.
     params::writeExampleProfiles(application.context().paths);
+    // The parameter side: a simulated logger of each model, so "Parametrieren..."
+    // reads and sends a whole set of whichever model the start panel names.
+    std::vector<std::unique_ptr<sim::Simulator>> modelLoggers;
+    for (params::Model m : params::kAllModels) {
+        std::string path = simulator.path();
+        if (m != params::Model::RM7) {
+            sim::SimOptions options;
+            options.logger.model = m;
+            auto logger = std::make_unique<sim::Simulator>(options);
+            if (!logger->start(&error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            path = logger->path();
+            modelLoggers.push_back(std::move(logger));
+        }
+        application.context().runPortOfModel[static_cast<std::size_t>(m)] = sys::fromBytes(path);
+    }
     int code = 0;
     if (o.screenshot) screenshotAfterQuery(loop, o.screenshot, code);
     if (!application.start(app::Application::Mode::QuickQueryFirst)) return 0;

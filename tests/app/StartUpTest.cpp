@@ -128,15 +128,25 @@ TEST_F(StartUpTest, QueryModeGoesStraightToTheQuickQueryFullScreen) {
     EXPECT_EQ(loop.menuBar(a.mainWindow().window()), 450);  // the menu stays after the query
 }
 
-TEST_F(StartUpTest, CommandsWithoutAHandlerSayTheyAreNotYetAvailable) {
+TEST_F(StartUpTest, ParametrierenOpensTheWorkbenchOfTheChosenModel) {
     Application a(loop, root.path());
     startNormally(a);
-    for (int id : {cmd::Workbench}) {
-        a.mainWindow().user().menu(id);
-        ASSERT_FALSE(loop.messages().empty());
-        EXPECT_EQ(loop.messages().back().box.text, u"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    std::vector<int> opened;
+    for (int id : {144, 168, 114})
+        loop.onModal(id, [&opened, id](ui::Dialog& d) {
+            opened.push_back(id);
+            d.user().click(2);  // "Quit"
+        });
+    app::StartPanel& panel = *a.startPanel();
+    for (std::u16string_view model : {u"RM-7", u"GW-8-512", u"HV-5x"}) {
+        panel.user().choose(1037, model);
+        panel.user().click(40024);
     }
-    EXPECT_EQ(loop.messages().size(), 1u);
+    a.mainWindow().user().menu(cmd::Workbench);
+    EXPECT_EQ(opened, (std::vector<int>{144, 114, 168, 168}));
+    // "Quit" left each model's block in its default file.
+    for (const char* file : {"default.PG5", "default.PG8", "default.PH5"})
+        EXPECT_TRUE(std::filesystem::exists(root.path() / "SVData/ParaSet" / file)) << file;
 }
 
 TEST_F(StartUpTest, CollectiveFileReminderAtStartAndBeforeTheStationListAndTheImportCommand) {

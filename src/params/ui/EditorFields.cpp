@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "params/protocol/ParamTime.h"
 #include "params/protocol/WireFormat.h"
 #include "platform/sys/LocalText.h"
 #include "platform/sys/TypedNumber.h"
@@ -67,10 +68,7 @@ std::optional<std::uint32_t> parseShift(std::u16string_view typed) {
     return *hours * 100 + *minutes;
 }
 
-std::u16string formatShift(std::uint32_t shift) {
-    auto two = [](std::uint32_t v) { return (v < 10 ? u"0" : u"") + formatU32(v); };
-    return two(shift / 100) + u":" + two(shift % 100);
-}
+std::u16string formatShift(std::uint32_t shift) { return formatTimerShift(shift); }
 
 std::u16string formatReal(float value, int decimals) {
     char buf[64];

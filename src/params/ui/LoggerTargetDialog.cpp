@@ -28,7 +28,7 @@ void LoggerTargetDialog::onInit() {
     if (link_) {
         link_->ownerWindow = window();
         link_->linkState = comm::Idle;
-        link_->openPort(core::activePortName(ctx_), lineMode_);  // a failure is told by the link
+        link_->openPort(core::parameterPortName(ctx_, static_cast<std::uint32_t>(model_)), lineMode_);  // a failure is told by the link
     }
     const std::u16string owner = sys::readField(ctx_.settings.dataOwnerCode);
     setText(kOwner, owner);

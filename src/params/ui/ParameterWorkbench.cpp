@@ -1,0 +1,255 @@
+#include "params/ui/ParameterWorkbench.h"
+
+#include "params/protocol/RecordCodec.h"
+#include "params/protocol/WireFormat.h"
+#include "params/ui/EditorPreview.h"
+#include "params/ui/EditorTable.h"
+#include "params/ui/ParamFile.h"
+#include "platform/sys/LocalText.h"
+
+namespace params {
+namespace {
+
+constexpr WorkbenchGroup kRm7Groups[] = {
+    {0, 1, {}},
+    {1, 1, {}},
+    {2, 11, u"Keine Berechnungen parametriert"},
+    {3, 2, {}},
+    {4, 3, u"Keine Passw\u00F6rter parametriert"},
+    {5, 4, u"Keine Messkan\u00E4le parametriert"},
+    {7, 6, u"Keine Grenzwerte parametriert"},
+    {8, 7, u"Keine Alarmkan\u00E4le parametriert"},
+    {9, 8, u"Keine Ereigniseing\u00E4nge parametriert"},
+    {10, 9, u"Keine Timer parametriert"},
+    {11, 10, {}},
+    {12, 0, {}},
+};
+
+// GW-5x and HV-5x: code 10 is the modem time window.
+constexpr WorkbenchGroup kGw5Groups[] = {
+    {0, 1, {}},
+    {1, 1, {}},
+    {3, 2, {}},
+    {4, 3, u"Keine Passw\u00F6rter parametriert"},
+    {5, 4, u"Keine Messkan\u00E4le parametriert"},
+    {7, 6, u"Keine Grenzwerte parametriert"},
+    {8, 7, u"Keine Alarmkan\u00E4le parametriert"},
+    {10, 9, u"Keine Zeitfenster parametriert"},
+    {12, 0, {}},
+};
+
+constexpr WorkbenchGroup kGw8Groups[] = {
+    {0, 1, {}},
+    {1, 1, {}},
+    {4, 3, u"Keine Passw\u00F6rter parametriert"},
+    {5, 4, u"Keine Messkan\u00E4le parametriert"},
+    {12, 0, {}},
+};
+
+constexpr WorkbenchRow kRows[] = {
+    {Model::HV5x, 168, u"HV-5x Parameter", 0, true, true, false, false, kGw5Groups},
+    {Model::GW8, 114, u"GW-8 Parameter", 1, false, false, true, false, kGw8Groups},
+    {Model::GW5x, 168, u"GW-5x Parameter", 0, true, false, false, false, kGw5Groups},
+    {Model::RM7, 144, u"RM-7 Parameter", 0, true, true, false, true, kRm7Groups},
+};
+
+constexpr std::uint32_t kAllGroups = 0, kLoggerGroup = 1, kConnectionGroup = 3, kDateTimeGroup = 12;
+
+}  // namespace
+
+const WorkbenchGroup* WorkbenchRow::group(std::uint32_t code) const {
+    for (const WorkbenchGroup& g : groups)
+        if (g.code == code) return &g;
+    return nullptr;
+}
+
+const WorkbenchRow& workbenchRow(Model model) {
+    return kRows[static_cast<std::size_t>(model) % std::size(kRows)];
+}
+
+ParameterWorkbench::ParameterWorkbench(core::AppContext& ctx, comm::CommLink* link, ModelParams& params,
+                                       const sys::Clock& clock)
+    : Dialog(workbenchRow(params.model()).resourceId),
+      ctx_(ctx),
+      link_(link),
+      params_(params),
+      row_(workbenchRow(params.model())),
+      clock_(clock) {
+    if (link_) session_ = std::make_unique<ParamSession>(params_, state_, ctx_, *link_, host_, clock_);
+}
+
+ParameterWorkbench::~ParameterWorkbench() = default;
+
+void ParameterWorkbench::onInit() {
+    setCaption(row_.caption);
+    state_ = ParamSessionState{};  // phase 0, "alle Gruppen", scope 3, nothing requested
+    setCheck(kRadioBase + kAllGroups, true);
+    if (link_) {
+        loadDefaultParamFile(ctx_.paths, params_);  // zero when there is none
+        link_->ownerWindow = window();
+        link_->linkState = comm::Idle;
+        // A port that cannot be opened is told by the link; files and editing work all the same.
+        link_->openPort(core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model())), row_.lineMode);
+    }
+    params_.formStationIdText();
+    showStation();
+    setCheck(kCurrent, ui::Check::Indeterminate);
+}
+
+void ParameterWorkbench::showStation() {
+    if (!params_.ownerCode().empty()) setText(kTitle, u"Station " + params_.ownerCode() + u" / " + params_.stationNumber());
+    setText(kStationName, params_.stationName());
+    if (params_.model() != Model::GW8) {
+        const LoggerParams& b = params_.block();
+        setText(kVersion, sys::readField(b.versionText));
+        if (row_.serialLines) {
+            setText(kSerial, u"SN:" + formatU32(b.serialNumber) + u" / " + sys::readField(b.hardwareText));
+            setText(kCalibration, u"Kal. " + sys::readField(b.calibrationText));
+        }
+    } else {
+        setText(kVersion, state_.versionText);
+    }
+}
+
+void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
+    if (notify != ui::Notify::Clicked) return;
+    const bool busy = state_.transferring() || (session_ && session_->busy());
+    if (id == kQuit && busy && row_.quitEndsTransfer) {
+        // GW-8: the transfer is left, the default file stays as it was.
+        if (link_ && link_->isOpen() && link_->linkState != comm::Idle)
+            link_->sendText(std::string_view("logoff\r"));
+        state_.readRequest = state_.writeRequest = 0;
+        state_.connectPhase = 0;
+        closeLink();
+        end(1);
+        return;
+    }
+    if (busy) {
+        // Nothing while a transfer runs; a radio button keeps showing the group in force.
+        if (id >= kRadioBase && id <= kRadioBase + static_cast<int>(kDateTimeGroup) && has(kRadioBase + state_.selectedGroup))
+            setCheck(kRadioBase + static_cast<int>(state_.selectedGroup), true);
+        return;
+    }
+    if (id >= kRadioBase && id <= kRadioBase + static_cast<int>(kDateTimeGroup)) return selectGroup(static_cast<std::uint32_t>(id - kRadioBase));
+    switch (id) {
+        case kLoggerRead: transfer(false); return;
+        case kLoggerWrite: transfer(true); return;
+        case kEdit: edit(); return;
+        case kFileRead:
+            if (loadParamFile(*this, ctx_.paths, params_)) {
+                showStation();
+                setCheck(kCurrent, ui::Check::Indeterminate);
+            }
+            return;
+        case kFileWrite: saveParamFile(*this, ctx_.paths, params_); return;
+        case kQuit: quit(); return;
+        default: return;
+    }
+}
+
+void ParameterWorkbench::selectGroup(std::uint32_t code) {
+    if (!row_.group(code)) return;
+    state_.selectedGroup = code;
+    state_.transferScope = code == kAllGroups ? 3 : 2;
+}
+
+bool ParameterWorkbench::emptyGroup(const WorkbenchGroup& g) {
+    if (g.emptyMessage.empty()) return false;
+    const RecordSpec* spec = params_.table().record(static_cast<Kind>(g.request));
+    if (spec && recordsInUse(params_.bytes(), *spec) > 0) return false;
+    message(std::u16string(g.emptyMessage), u"Info");
+    return true;
+}
+
+void ParameterWorkbench::transfer(bool write) {
+    const WorkbenchGroup* g = row_.group(state_.selectedGroup);
+    if (!g || g->request == 0) return;  // "Datum + Zeit": its editor reads and sets the clock
+    if (emptyGroup(*g)) return;
+    if (!session_) return;
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = write ? 0 : g->request;
+    state_.writeRequest = write ? g->request : 0;
+    state_.transferScope = g->code == kAllGroups ? 3 : 2;
+    session_->start(*this);
+}
+
+void ParameterWorkbench::edit() {
+    const WorkbenchGroup* g = row_.group(state_.selectedGroup);
+    if (!g || g->code == kAllGroups) return;  // "alle Gruppen" has no editor
+    if (emptyGroup(*g)) return;
+    const EditorFactory factory = editorFor(g->code, params_.model());
+    if (!factory) {
+        message(u"Dieser Editor ist noch nicht verf\u00FCgbar.", u"Info", ui::Icon::Info);
+        return;
+    }
+    const std::uint32_t scope = state_.transferScope;
+    if (g->code == kConnectionGroup) {
+        state_.recordIndex = 0;
+        if (row_.connectionScopeOne) state_.transferScope = 1;
+    } else if (g->code != kLoggerGroup && g->code != kDateTimeGroup) {
+        state_.recordIndex = 0;
+        state_.transferScope = 1;
+    }
+    std::unique_ptr<RecordEditor> editor = factory(params_, state_, session_.get());
+    runModal(*editor);
+    // The editors transfer single records; the workbench goes on with its group.
+    state_.transferScope = g->code == kLoggerGroup || g->code == kDateTimeGroup ? scope : 2;
+    if (g->code == kConnectionGroup && !row_.connectionScopeOne) state_.transferScope = scope;
+    showStation();
+}
+
+void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
+    if (!session_) return;
+    if (link_->linkState == comm::ParamAnswer) setCursor(ui::Cursor::Wait);
+    session_->notify(*this, code, payload);
+    if (!state_.transferring()) {
+        setCursor(ui::Cursor::Arrow);
+        if (row_.doneText) setText(kProgress, u"Fertig!");
+    }
+}
+
+void ParameterWorkbench::onTimer(int id) {
+    if (session_) session_->timer(*this, id);
+}
+
+void ParameterWorkbench::quit() {
+    if (session_) session_->logoff(*this);
+    state_.connectPhase = 0;
+    if (link_) {
+        std::u16string error;
+        if (!saveDefaultParamFile(ctx_.paths, params_, &error) &&
+            message(error + u"\r\nTrotzdem beenden?", {}, ui::Icon::Stop, ui::Buttons::YesNo) != ui::Answer::Yes)
+            return;
+    }
+    closeLink();
+    end(1);
+}
+
+void ParameterWorkbench::closeLink() {
+    if (!link_) return;
+    link_->linkState = comm::Idle;
+    link_->closePort();
+}
+
+void runWorkbench(core::AppContext& ctx, ui::Dialog& owner, Model model) {
+    ParameterWorkbench workbench(ctx, ctx.link, modelParams(model));
+    owner.runModal(workbench);
+}
+
+}  // namespace params
+
+// ---- Previews for `stavrix --render 144|168|114 [--model NAME]`: no logger,
+// the sample block.
+namespace {
+std::unique_ptr<ui::Dialog> previewWorkbench(params::Model model) {
+    static core::AppContext ctx{};
+    return std::make_unique<params::ParameterWorkbench>(ctx, nullptr, params::previewParams(model));
+}
+const ui::Preview kRm7{144, [] { return previewWorkbench(params::Model::RM7); }};
+const ui::Preview kGw5{168, [] {
+    const params::Model m = params::previewModel(params::Model::GW5x);
+    return previewWorkbench(m == params::Model::HV5x ? m : params::Model::GW5x);
+}};
+const ui::Preview kGw8{114, [] { return previewWorkbench(params::Model::GW8); }};
+}  // namespace
