@@ -9,29 +9,35 @@ using namespace ui::tpl;
 using Controls = std::vector<ui::ControlTemplate>;
 
 constexpr int kRow = 22;
-constexpr int kLabelW = 92;  // labels left, fields from x 100
-constexpr int kFieldX = 100;
 
 int rowY(int row) { return 28 + row * kRow; }
-ui::Rect labelAt(int row, int w = kLabelW) { return {6, rowY(row) + 2, w, 16}; }
+ui::Rect labelAt(int row, int w) { return {6, rowY(row) + 2, w, 16}; }
 ui::Rect at(int row, int x, int w, int h = 20) { return {x, rowY(row), w, h}; }
 
-// Name, measurand and variant, decimals and interval: rows 0..3 of RM-7 and GW-5x.
-void commonTop(Controls& c, const char16_t* intervalLabel) {
-    c.push_back(label(u"Kanalname:", labelAt(0)));
-    c.push_back(edit(1401, at(0, kFieldX, 134)));
-    c.push_back(label(u"Messgr\u00F6sse/Var:", labelAt(1)));
-    c.push_back(combo(1403, at(1, kFieldX, 104, 200)));
-    c.push_back(edit(1404, at(1, 208, 26), ui::Number, 1));
-    c.push_back(label(intervalLabel, labelAt(3)));
-    c.push_back(combo(1407, at(3, kFieldX, 58, 100)));
-    c.push_back(combo(1408, at(3, 162, 72, 200)));
+// Rows 0..4 of RM-7 and GW-5x: the name, the measurand list over the whole
+// width with the variant beside it, the input row (`input` adds it), and
+// decimals with interval.
+void commonTop(Controls& c) {
+    c.push_back(label(u"Kanalname:", labelAt(0, 78)));
+    c.push_back(edit(1401, at(0, 86, 148)));
+    c.push_back(label(u"Messgr\u00F6sse/Var:", labelAt(1, 110)));
+    c.push_back(check(1402, u"Ein / Aus", at(1, 150, 84)));
+    c.push_back(combo(1403, at(2, 6, 198, 200)));
+    c.push_back(edit(1404, at(2, 208, 26), ui::Number, 1));
+    c.push_back(label(u"Komma/Intervall:", labelAt(4, 104)));
+    c.push_back(combo(1407, at(4, 112, 56, 100)));
+    c.push_back(combo(1408, at(4, 172, 62, 200)));
 }
 
 void hysteresisRow(Controls& c, int row) {
-    c.push_back(text(1514, u"Hysterese opt.Aufz.:", {6, rowY(row) + 2, 108, 16}));
-    c.push_back(edit(1414, at(row, 116, 60)));
-    c.push_back(text(1415, u"", {180, rowY(row) + 2, 54, 16}));
+    c.push_back(text(1514, u"Hysterese opt.Aufz.:", labelAt(row, 124)));
+    c.push_back(edit(1414, at(row, 132, 50)));
+    c.push_back(text(1415, u"", {186, rowY(row) + 2, 48, 16}));
+}
+
+void sensorRow(Controls& c, int row) {
+    c.push_back(label(u"Sensorbezeichnung:", labelAt(row, 116)));
+    c.push_back(edit(1416, at(row, 124, 110)));
 }
 
 void subDialogButtons(Controls& c, int y, bool scaling) {
@@ -41,40 +47,36 @@ void subDialogButtons(Controls& c, int y, bool scaling) {
 
 Controls rm7() {
     Controls c;
-    commonTop(c, u"Komma/Intervall:");
-    c.push_back(label(u"Eingang:", labelAt(2)));
-    c.push_back(combo(1405, at(2, kFieldX, 104, 200)));
-    c.push_back(edit(1406, at(2, 208, 26), ui::ReadOnly));
-    c.push_back(label(u"Messart/Alarm:", labelAt(4)));
-    c.push_back(combo(1409, at(4, kFieldX, 70, 200)));
-    c.push_back(combo(1410, at(4, 172, 62, 200)));
-    c.push_back(label(u"Berechnung:", labelAt(5)));
-    c.push_back(combo(1413, at(5, kFieldX, 134, 160)));
-    hysteresisRow(c, 6);
-    c.push_back(label(u"Sensorbezeichnung:", labelAt(7, 104)));
-    c.push_back(edit(1416, at(7, 112, 122)));
-    c.push_back(check(1402, u"Ein / Aus", at(8, 6, 80)));
-    c.push_back(combo(1417, at(8, kFieldX, 90, 160)));
-    c.push_back(check(1418, u"Min", at(8, 194, 40)));
-    subDialogButtons(c, rowY(9) + 2, true);
+    commonTop(c);
+    c.push_back(label(u"Eingang:", labelAt(3, 56)));
+    c.push_back(combo(1405, at(3, 64, 140, 200)));
+    c.push_back(edit(1406, at(3, 208, 26), ui::ReadOnly));
+    c.push_back(label(u"Messart/Alarminterv.:", labelAt(5, 228)));
+    c.push_back(combo(1409, at(6, 6, 112, 200)));
+    c.push_back(combo(1410, at(6, 122, 112, 200)));
+    c.push_back(label(u"Berechnung:", labelAt(7, 76)));
+    c.push_back(combo(1413, at(7, 84, 150, 160)));
+    hysteresisRow(c, 8);
+    sensorRow(c, 9);
+    c.push_back(combo(1417, at(10, 6, 120, 160)));
+    c.push_back(check(1418, u"Min", at(10, 134, 60)));
+    subDialogButtons(c, rowY(11) + 2, true);
     return c;
 }
 
 Controls gw5() {
     Controls c;
-    commonTop(c, u"Komma/Intervall:");
-    c.push_back(label(u"Eingang:", labelAt(2)));
-    c.push_back(edit(1425, at(2, kFieldX, 50), ui::Number, 5));
-    c.push_back(label(u"Messart:", labelAt(4)));
-    c.push_back(combo(1409, at(4, kFieldX, 134, 200)));
-    c.push_back(label(u"Verz.:", labelAt(5, 40)));
-    c.push_back(combo(1410, at(5, 48, 128, 120)));
-    c.push_back(edit(1411, at(5, 180, 30), ui::Number, 3));
-    c.push_back(check(1412, u"immer", at(5, 180, 54)));
-    hysteresisRow(c, 6);
-    c.push_back(label(u"Sensorbezeichnung:", labelAt(7, 104)));
-    c.push_back(edit(1416, at(7, 112, 122)));
-    c.push_back(check(1402, u"Ein / Aus", at(8, 6, 80)));
+    commonTop(c);
+    c.push_back(label(u"Eingang:", labelAt(3, 56)));
+    c.push_back(edit(1425, at(3, 64, 50), ui::Number, 5));
+    c.push_back(label(u"Messart:", labelAt(5, 56)));
+    c.push_back(combo(1409, at(5, 64, 170, 200)));
+    c.push_back(label(u"Verz.:", labelAt(6, 40)));
+    c.push_back(combo(1410, at(6, 48, 128, 120)));
+    c.push_back(edit(1411, at(6, 180, 30), ui::Number, 3));
+    c.push_back(check(1412, u"immer", at(6, 180, 54)));
+    hysteresisRow(c, 7);
+    sensorRow(c, 8);
     subDialogButtons(c, rowY(9) + 2, true);
     return c;
 }
@@ -83,48 +85,43 @@ Controls gw5() {
 Controls readOnlyMeasurand(bool hv) {
     Controls c;
     int row = 0;
-    c.push_back(label(u"Kanalname:", labelAt(row)));
-    c.push_back(edit(1401, at(row++, kFieldX, 134)));
-    c.push_back(label(u"Messgr\u00F6sse:", labelAt(row)));
-    c.push_back(edit(1423, at(row++, kFieldX, 134), ui::ReadOnly));
-    c.push_back(label(u"Variante:", labelAt(row)));
-    c.push_back(edit(1404, at(row, kFieldX, 26), ui::Number, 1));
+    c.push_back(label(u"Kanalname:", labelAt(row, 86)));
+    c.push_back(edit(1401, at(row++, 96, 138)));
+    c.push_back(label(u"Messgr\u00F6sse:", labelAt(row, 86)));
+    c.push_back(edit(1423, at(row++, 96, 138), ui::ReadOnly));
+    c.push_back(label(u"Variante:", labelAt(row, 86)));
+    c.push_back(edit(1404, at(row, 96, 26), ui::Number, 1));
     if (hv) {
-        c.push_back(label(u"Eingang:", {136, rowY(row) + 2, 50, 16}));
-        c.push_back(edit(1425, at(row, 188, 46), ui::ReadOnly));
+        c.push_back(label(u"Eingang:", {136, rowY(row) + 2, 52, 16}));
+        c.push_back(edit(1425, at(row, 190, 44), ui::ReadOnly));
     }
     ++row;
-    c.push_back(label(hv ? u"Komma:" : u"Kommastellen:", labelAt(row)));
-    c.push_back(combo(1407, at(row++, kFieldX, 70, 100)));
-    c.push_back(label(u"Messintervall:", labelAt(row)));
-    c.push_back(combo(1408, at(row++, kFieldX, 70, 200)));
-    c.push_back(label(u"Offset:", labelAt(row)));
-    c.push_back(edit(1419, at(row, kFieldX, 70)));
-    c.push_back(text(1420, u"", {174, rowY(row++) + 2, 60, 16}));
-    c.push_back(label(u"Messbereich:", labelAt(row)));
-    c.push_back(edit(1421, at(row++, kFieldX, 134), ui::ReadOnly));
-    if (hv) {
-        c.push_back(label(u"Sensorbezeichnung:", labelAt(row, 104)));
-        c.push_back(edit(1416, at(row++, 112, 122)));
-    }
-    c.push_back(check(1402, u"Ein / Aus", at(row, 6, 80)));
+    c.push_back(label(hv ? u"Komma:" : u"Kommastellen:", labelAt(row, 86)));
+    c.push_back(combo(1407, at(row++, 96, 70, 100)));
+    c.push_back(label(u"Messintervall:", labelAt(row, 86)));
+    c.push_back(combo(1408, at(row++, 96, 70, 200)));
+    c.push_back(label(u"Offset:", labelAt(row, 86)));
+    c.push_back(edit(1419, at(row, 96, 70)));
+    c.push_back(text(1420, u"", {170, rowY(row++) + 2, 64, 16}));
+    c.push_back(label(u"Messbereich:", labelAt(row, 86)));
+    c.push_back(edit(1421, at(row++, 96, 138), ui::ReadOnly));
+    if (hv) sensorRow(c, row++);
+    c.push_back(check(1402, u"Ein / Aus", at(row, 6, 100)));
     c.push_back(button(1431, u"Momentanwerte", {124, rowY(row), 110, 24}));
     return c;
 }
 
-constexpr int kRm7FrameY = 28 + 10 * kRow + 8;
-constexpr int kGw5FrameY = kRm7FrameY;
-constexpr int kHv5FrameY = 28 + 8 * kRow + 10;
-constexpr int kGw8FrameY = 28 + 7 * kRow + 10;
+// The common frame below the last row (the sub-dialog buttons are 24 high).
+constexpr int frameBelow(int rows) { return 28 + rows * kRow + 10; }
 
-const res::Dialog kRm7{221, u"Messkanal", {0, 0, 240, kRm7FrameY + res::kEditorFrameHeight},
-                       res::editorFrame(rm7(), kRm7FrameY, true)};
-const res::Dialog kGw5{222, u"Messkanal", {0, 0, 240, kGw5FrameY + res::kEditorFrameHeight},
-                       res::editorFrame(gw5(), kGw5FrameY, true)};
-const res::Dialog kHv5{223, u"Messkanal", {0, 0, 240, kHv5FrameY + res::kEditorFrameHeight},
-                       res::editorFrame(readOnlyMeasurand(true), kHv5FrameY, true)};
-const res::Dialog kGw8{224, u"Messkanal", {0, 0, 240, kGw8FrameY + res::kEditorFrameHeight},
-                       res::editorFrame(readOnlyMeasurand(false), kGw8FrameY, true)};
+const res::Dialog kRm7{221, u"Messkanal", {0, 0, 240, frameBelow(12) + res::kEditorFrameHeight},
+                       res::editorFrame(rm7(), frameBelow(12), true)};
+const res::Dialog kGw5{222, u"Messkanal", {0, 0, 240, frameBelow(10) + res::kEditorFrameHeight},
+                       res::editorFrame(gw5(), frameBelow(10), true)};
+const res::Dialog kHv5{223, u"Messkanal", {0, 0, 240, frameBelow(9) + res::kEditorFrameHeight},
+                       res::editorFrame(readOnlyMeasurand(true), frameBelow(9), true)};
+const res::Dialog kGw8{224, u"Messkanal", {0, 0, 240, frameBelow(8) + res::kEditorFrameHeight},
+                       res::editorFrame(readOnlyMeasurand(false), frameBelow(8), true)};
 
 // "Messwerte": signal and value ranges and the offset of the channel.
 Controls scaling() {
