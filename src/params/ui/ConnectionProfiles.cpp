@@ -53,7 +53,7 @@ constexpr Example kExampleModems[] = {
      "\r\n"},
     {"Beispiel-GSM-Modem.txt",
      "; Beispielprofil (Stavrix): GSM-Modem am Logger\r\n"
-     "GSM-Modem 900/1800\r\n"
+     "GSM-Modem Dualband\r\n"
      "AT+CPIN?\r\n"
      "AT&F E0 V1 S0=2\r\n"
      "AT+CMGF=1\r\n"

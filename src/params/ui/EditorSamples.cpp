@@ -103,7 +103,7 @@ void fill(ModelParams& mp) {
     v.connectTime = 60;
     v.redialCount = 3;
     v.redialDelay = 10;
-    sys::writeField(v.modemName, u"GSM-Modem 900/1800");
+    sys::writeField(v.modemName, u"GSM-Modem Dualband");
     sys::writeField(v.smsCentre, u"+49000000001");
 }
 
