@@ -155,7 +155,8 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(error.find("Solvadin.SET"), std::string::npos) << error;
     EXPECT_NE(error.find("(Datei zu gro\xC3\x9F)"), std::string::npos) << error;  // the reason in German too
     EXPECT_EQ(root.read(kSettingsRel), bytesOf(old));
-    EXPECT_EQ(testsupport::folderEntries(paths.settingsFolder), std::vector<std::string>{"Solvadin.SET"});
+    EXPECT_EQ(testsupport::folderEntries(paths.settingsFolder),
+              (std::vector<std::string>{"Logger-Modem", "SMS-Center", "Solvadin.SET"}));  // no temporary file
 }
 
 TEST_F(SettingsFile, SaveIntoAMissingFolderFails) {

@@ -1,6 +1,6 @@
 #include "params/ui/ConnectionEditor.h"
 
-#include <filesystem>
+#include <utility>
 
 #include "params/ui/EditorSamples.h"
 #include "platform/sys/LocalText.h"
@@ -51,13 +51,21 @@ ConnectionEditor::ConnectionEditor(ModelParams& params, ParamSessionState& state
     else if (session) paths_ = session->context().paths;
 }
 
+ConnectionEditor::ConnectionEditor(ModelParams& params, ParamSessionState& state, ParamSession* session,
+                                   std::vector<Profile> modems, std::vector<Profile> centres)
+    : RecordEditor(kConnectionEditorId, EditorSpec{Kind::Connection, {}, fieldsOf(params.model())}, params, state,
+                   session),
+      listsGiven_(true),
+      modems_(std::move(modems)),
+      centres_(std::move(centres)) {}
+
 void ConnectionEditor::fillLists() {
     const Model m = params_.model();
     for (int id : {kPcBaud, kModemBaud, kBaud3, kBaud4})
         for (std::u16string_view b : kBaudRates) addItem(id, b);
     for (int id : {kDataKind1, kDataKind2})
         for (std::u16string_view k : kDataKinds) addItem(id, k);
-    if (paths_) {
+    if (paths_ && !listsGiven_) {
         modems_ = readProfiles(paths_->modemProfileFolder);
         centres_ = readProfiles(paths_->centreProfileFolder);
     }
@@ -100,17 +108,14 @@ void ConnectionEditor::storeOwn(std::byte* slot) {
 
 }  // namespace params
 
-// ---- Preview for `stavrix --render 220 [--model NAME]`: the demo's example
-// profiles in a folder of their own.
+// ---- Preview for `stavrix --render 220 [--model NAME]`: the demo's example profiles.
 namespace {
 const ui::Preview kPreview{params::kConnectionEditorId, [] {
-    static const core::AppPaths paths =
-        core::buildPaths(std::filesystem::temp_directory_path() / "stavrix-preview-profiles");
-    params::writeExampleProfiles(paths);
     params::ParamSessionState& state = params::previewState();
     state.recordIndex = 0;
     const params::Model m = params::previewModel(params::Model::RM7);
     return std::make_unique<params::ConnectionEditor>(params::sampleParams(m == params::Model::GW8 ? params::Model::RM7 : m),
-                                                      state, nullptr, &paths);
+                                                      state, nullptr, params::exampleModems(),
+                                                      params::exampleCentres());
 }};
 }  // namespace

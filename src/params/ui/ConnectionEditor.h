@@ -30,6 +30,10 @@ public:
     ConnectionEditor(ModelParams& params, ParamSessionState& state, ParamSession* session,
                      const core::AppPaths* paths = nullptr);
 
+    // With the profile lists given instead of read (pictures).
+    ConnectionEditor(ModelParams& params, ParamSessionState& state, ParamSession* session,
+                     std::vector<Profile> modems, std::vector<Profile> centres);
+
     const std::vector<Profile>& modems() const { return modems_; }
     const std::vector<Profile>& centres() const { return centres_; }
 
@@ -40,6 +44,7 @@ protected:
 
 private:
     std::optional<core::AppPaths> paths_;
+    bool listsGiven_ = false;
     std::vector<Profile> modems_, centres_;
 };
 

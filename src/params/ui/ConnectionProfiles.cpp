@@ -180,6 +180,17 @@ void applyModemProfile(ConnectionRecord& record, const Profile& modem) {
     std::copy(std::begin(p.modemLine6), std::end(p.modemLine6), record.modemLine6);
 }
 
+template <std::size_t N>
+std::vector<Profile> examples(const Example (&list)[N]) {
+    std::vector<Profile> out;
+    for (const Example& e : list) out.push_back(Profile{e.file, profileCopy(profileLines(e.text))});
+    std::sort(out.begin(), out.end(), [](const Profile& a, const Profile& b) { return a.name() < b.name(); });
+    return out;
+}
+
+std::vector<Profile> exampleModems() { return examples(kExampleModems); }
+std::vector<Profile> exampleCentres() { return examples(kExampleCentres); }
+
 bool writeExampleProfiles(const core::AppPaths& paths) {
     const bool modems = writeExamples(paths.modemProfileFolder, kExampleModems);
     const bool centres = writeExamples(paths.centreProfileFolder, kExampleCentres);

@@ -54,6 +54,10 @@ std::optional<std::size_t> findCentreByLine2(const std::vector<Profile>& centres
 // The profile's six lines into the record's profile lines.
 void applyModemProfile(ConnectionRecord& record, const Profile& modem);
 
+// The example profiles as lists, as they would be read from their files.
+std::vector<Profile> exampleModems();
+std::vector<Profile> exampleCentres();
+
 // Two modem and two service-centre profiles, written where the folders have no
 // file yet (the demo's lists are never empty). False if one could not be written.
 bool writeExampleProfiles(const core::AppPaths& paths);
