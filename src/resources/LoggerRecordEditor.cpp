@@ -25,7 +25,8 @@ void horizonRow(std::vector<ui::ControlTemplate>& c, int y) {
     c.push_back(label(u"[ m\u00FCM ]", {184, y + 2, 50, 16}));
 }
 
-std::vector<ui::ControlTemplate> rm7() {
+// The rows RM-7, GW-5x and HV-5x share: the texts, the horizon and four counts.
+std::vector<ui::ControlTemplate> stationAndCounts() {
     std::vector<ui::ControlTemplate> c;
     textRow(c, 1201, u"Stationsname:", 28);
     horizonRow(c, 52);
@@ -35,6 +36,11 @@ std::vector<ui::ControlTemplate> rm7() {
     countCell(c, 1206, u"Messkan\u00E4le:", 124, true);
     countCell(c, 1207, u"Gr.w:", 146, false);
     countCell(c, 1208, u"Alarmkan\u00E4le:", 146, true);
+    return c;
+}
+
+std::vector<ui::ControlTemplate> rm7() {
+    std::vector<ui::ControlTemplate> c = stationAndCounts();
     countCell(c, 1209, u"Ereignis-Eing.:", 168, false);
     countCell(c, 1210, u"Timer:", 168, true);
     countCell(c, 1211, u"Berechnungen:", 190, false);
@@ -44,19 +50,11 @@ std::vector<ui::ControlTemplate> rm7() {
 }
 
 std::vector<ui::ControlTemplate> gw5() {
-    std::vector<ui::ControlTemplate> c;
-    textRow(c, 1201, u"Stationsname:", 28);
-    horizonRow(c, 52);
-    textRow(c, 1203, u"Telefonnummer:", 76);
-    textRow(c, 1204, u"Stationsinfo:", 100);
-    countCell(c, 1205, u"Passw\u00F6rter:", 126, false);
-    countCell(c, 1206, u"Messkan\u00E4le:", 126, true);
-    countCell(c, 1207, u"Gr.w:", 148, false);
-    countCell(c, 1208, u"Alarmkan\u00E4le:", 148, true);
-    countCell(c, 1213, u"Messeing\u00E4nge:", 170, false);
-    countCell(c, 1210, u"Zeitfenster:", 170, true);
-    c.push_back(text(1309, u"Anzahl Werte f\u00FCr Mittelwert:", {6, 194, 190, 16}));
-    c.push_back(edit(1209, {202, 192, 32, 20}, ui::Number, 5));
+    std::vector<ui::ControlTemplate> c = stationAndCounts();
+    countCell(c, 1213, u"Messeing\u00E4nge:", 168, false);
+    countCell(c, 1210, u"Zeitfenster:", 168, true);
+    c.push_back(text(1309, u"Anzahl Werte f\u00FCr Mittelwert:", {6, 192, 190, 16}));
+    c.push_back(edit(1209, {202, 190, 32, 20}, ui::Number, 5));
     return c;
 }
 
@@ -72,7 +70,7 @@ std::vector<ui::ControlTemplate> gw8() {
 }
 
 const res::Dialog kRm7{201, u"Logger", {0, 0, 240, 236 + res::kEditorFrameHeight}, res::editorFrame(rm7(), 236, false)};
-const res::Dialog kGw5{202, u"Logger", {0, 0, 240, 218 + res::kEditorFrameHeight}, res::editorFrame(gw5(), 218, false)};
+const res::Dialog kGw5{202, u"Logger", {0, 0, 240, 216 + res::kEditorFrameHeight}, res::editorFrame(gw5(), 216, false)};
 const res::Dialog kGw8{203, u"Logger", {0, 0, 240, 128 + res::kEditorFrameHeight}, res::editorFrame(gw8(), 128, false)};
 
 }  // namespace

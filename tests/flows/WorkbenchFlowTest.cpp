@@ -43,7 +43,9 @@ protected:
         options.logger.clock = &clock;
         simulator = std::make_unique<sim::Simulator>(options);
         ASSERT_TRUE(simulator->start());
-        ctx.runPort = sys::fromBytes(simulator->path());
+        // As in the demo: the model's own logger, whatever the quick query uses.
+        ctx.runPort = u"/nonexistent/tty";
+        ctx.runPortOfModel[static_cast<std::size_t>(model())] = sys::fromBytes(simulator->path());
         // The logger keeps two passwords and (where the model has them) two timers.
         simulator->withLogger([this](sim::Logger& l) {
             params::ModelParams& p = l.paramStore().params();

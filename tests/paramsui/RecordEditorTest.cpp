@@ -39,6 +39,18 @@ TEST(EditorFields, ShiftIsHoursAndMinutes) {
     EXPECT_EQ(params::formatShift(2359), u"23:59");
 }
 
+TEST(EditorFields, ClockTimesAreMinutesSinceMidnight) {
+    EXPECT_EQ(params::parseTypedClockTime(u"07:30"), 450u);
+    EXPECT_EQ(params::parseTypedClockTime(u"23.59"), 1439u);
+    EXPECT_EQ(params::parseTypedClockTime(u""), 0u);
+    EXPECT_EQ(params::parseTypedClockTime(u"24:00"), std::nullopt);
+    EXPECT_EQ(params::parseTypedClockTime(u"7 Uhr"), std::nullopt);
+    const EditorField lock = params::clockTimeField(1, 0, u"Sperre von");
+    std::byte slot[4]{};
+    params::storeTyped(lock, slot, u"6:05");
+    EXPECT_EQ(params::showField(lock, slot), u"06:05");
+}
+
 TEST(EditorFields, CountsAreWholeNumbersWithinTheirCapacity) {
     const EditorField count = params::unsignedField(1, 0, u"Passw\u00F6rter", 10);
     EXPECT_FALSE(params::checkTyped(count, u"10"));

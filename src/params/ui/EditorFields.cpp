@@ -68,6 +68,12 @@ std::optional<std::uint32_t> parseShift(std::u16string_view typed) {
     return *hours * 100 + *minutes;
 }
 
+std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed) {
+    const auto hhmm = parseShift(typed);  // the same form: hours, a separator, minutes
+    if (!hhmm || *hhmm / 100 > 23) return std::nullopt;
+    return *hhmm / 100 * 60 + *hhmm % 100;
+}
+
 std::u16string formatShift(std::uint32_t shift) { return formatTimerShift(shift); }
 
 std::u16string formatReal(float value, int decimals) {
@@ -97,6 +103,7 @@ std::u16string showField(const EditorField& field, const std::byte* slot) {
         }
         case FieldFormat::Real: return formatReal(readFloat(slot, field.offset), field.decimals);
         case FieldFormat::Shift: return formatShift(fieldWord(field, slot));
+        case FieldFormat::ClockTime: return formatClockTime(fieldWord(field, slot));
         case FieldFormat::Choice:
         case FieldFormat::Flag: return formatU32(fieldWord(field, slot));
     }
@@ -121,6 +128,9 @@ std::optional<std::u16string> checkTyped(const EditorField& field, std::u16strin
         case FieldFormat::Shift:
             if (parseShift(typed)) return std::nullopt;
             return label(field) + u": bitte Stunden und Minuten als hh:mm eingeben, z. B. 07:30!";
+        case FieldFormat::ClockTime:
+            if (parseTypedClockTime(typed)) return std::nullopt;
+            return label(field) + u": bitte eine Uhrzeit von 00:00 bis 23:59 als hh:mm eingeben, z. B. 07:30!";
         case FieldFormat::Text:
         case FieldFormat::Choice:
         case FieldFormat::Flag: return std::nullopt;
@@ -140,6 +150,7 @@ void storeTyped(const EditorField& field, std::byte* slot, std::u16string_view t
             return;
         }
         case FieldFormat::Shift: setFieldWord(field, slot, parseShift(typed).value_or(0)); return;
+        case FieldFormat::ClockTime: setFieldWord(field, slot, parseTypedClockTime(typed).value_or(0)); return;
         case FieldFormat::Choice:
         case FieldFormat::Flag: return;  // not typed
     }

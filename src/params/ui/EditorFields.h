@@ -30,6 +30,7 @@ enum class FieldFormat : std::uint8_t {
     Choice,     // u32: the position in a list or combo box
     Flag,       // u32 0 / 1: a check box
     Shift,      // u32 hours*100+minutes, "%02u:%02u" ("Verschiebung")
+    ClockTime,  // u32 minutes since midnight, "%02u:%02u" (lock times)
 };
 
 struct EditorField {
@@ -69,6 +70,10 @@ constexpr EditorField shiftField(int control, std::uint32_t offset, std::u16stri
     return {control, offset, FieldFormat::Shift, 0, name};
 }
 
+constexpr EditorField clockTimeField(int control, std::uint32_t offset, std::u16string_view name) {
+    return {control, offset, FieldFormat::ClockTime, 0, name};
+}
+
 // ---- Conversions of typed text ----
 
 // Digits only (blanks around allowed); empty is 0. Nothing for "7 m", "1,5",
@@ -80,6 +85,10 @@ std::optional<std::uint32_t> parseTypedUnsigned(std::u16string_view typed);
 // minutes. "07.30" and "7:30" give 730, "7" and "7:" give 7, empty gives 0.
 // Nothing for text that is not of this form or minutes above 59.
 std::optional<std::uint32_t> parseShift(std::u16string_view typed);
+// A time of day "hh:mm" (or "hh.mm", "hh") as minutes since midnight; empty
+// gives 0. Nothing beyond 23:59 or for text of another form.
+std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed);
+
 // "07:30" for 730.
 std::u16string formatShift(std::uint32_t shift);
 
@@ -87,7 +96,7 @@ std::u16string formatShift(std::uint32_t shift);
 std::u16string formatReal(float value, int decimals);
 
 // The text of a field as the editor shows it (Text, Unsigned, TwoDigits, Real,
-// Shift) from the slot.
+// Shift, ClockTime) from the slot.
 std::u16string showField(const EditorField& field, const std::byte* slot);
 
 // Why a typed text cannot be stored in the field (German, naming the field and
