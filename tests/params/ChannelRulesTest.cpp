@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "params/protocol/ParamTime.h"
 #include "params/ui/AlarmRules.h"
 #include "params/ui/ChannelRules.h"
 #include "platform/sys/LocalText.h"
@@ -191,18 +190,6 @@ TEST(SecondOperand, ListByOperationAndStoredValue) {
     EXPECT_EQ(storedOperand(3, 1), 2u);
     EXPECT_EQ(storedOperand(0, 1), 0u);
     EXPECT_EQ(storedOperand(4, std::nullopt), 0u);
-}
-
-TEST(ClockTime, TypedTimesOfDay) {
-    struct Case {
-        std::u16string_view typed;
-        std::optional<std::uint32_t> minutes;
-    } cases[] = {{u"6:5", 410u},  {u"06:30", 390u}, {u"6.30", 390u}, {u"6,3", 390u}, {u"23:59", 1439u},
-                 {u"7", 420u},    {u"7:", 420u},    {u"", 0u},       {u" 0:00 ", 0u}, {u"24:00", std::nullopt},
-                 {u"6:75", std::nullopt}, {u"6 Uhr", std::nullopt}, {u":30", std::nullopt},
-                 {u"6:305", std::nullopt}, {u"123", std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(parseTypedClockTime(c.typed), c.minutes) << sys::toBytes(c.typed);
-    EXPECT_EQ(formatClockTime(410), u"06:50");
 }
 
 }  // namespace

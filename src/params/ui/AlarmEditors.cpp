@@ -1,6 +1,5 @@
 #include "params/ui/AlarmEditors.h"
 
-#include "params/protocol/ParamTime.h"
 #include "params/ui/AlarmRules.h"
 #include "params/ui/EditorSamples.h"
 
@@ -18,32 +17,6 @@ void addAll(ui::Dialog& d, int id, const std::vector<std::u16string>& items) {
 void selectNumber(ui::Dialog& d, int id, std::uint32_t number) {
     d.select(id, number >= 1 && number <= static_cast<std::uint32_t>(d.itemCount(id)) ? static_cast<int>(number - 1)
                                                                                       : -1);
-}
-
-// ---- Lock times of day ("Alarmsperre von:" / "bis:") ----
-
-struct Locks {
-    int from, until;
-};
-
-void showLocks(ui::Dialog& d, Locks c, std::uint32_t from, std::uint32_t until) {
-    d.setText(c.from, formatClockTime(from));
-    d.setText(c.until, formatClockTime(until));
-}
-
-bool checkLocks(ui::Dialog& d, Locks c) {
-    for (auto [id, name] : {std::pair{c.from, u"Alarmsperre von"}, std::pair{c.until, u"Alarmsperre bis"}}) {
-        if (parseTypedClockTime(d.text(id))) continue;
-        d.message(clockTimeRefusal(name), u"Eingabe");
-        d.setFocus(id);
-        return false;
-    }
-    return true;
-}
-
-void storeLocks(const ui::Dialog& d, Locks c, std::uint32_t& from, std::uint32_t& until) {
-    from = parseTypedClockTime(d.text(c.from)).value_or(from);
-    until = parseTypedClockTime(d.text(c.until)).value_or(until);
 }
 
 // ---- Limit values ----
@@ -88,8 +61,9 @@ constexpr EditorField kAlarmFields[] = {
     textField(A::kMessage, offsetof(AlarmRecord, messageText), 51, u"Meldetext"),
     choiceField(A::kRepeat, offsetof(AlarmRecord, repeat)),
     choiceField(A::kFallback, offsetof(AlarmRecord, fallbackChannel)),
+    clockTimeField(A::kLockFrom, offsetof(AlarmRecord, lockFrom), u"Alarmsperre von"),
+    clockTimeField(A::kLockUntil, offsetof(AlarmRecord, lockUntil), u"Alarmsperre bis"),
 };
-constexpr Locks kAlarmLocks{A::kLockFrom, A::kLockUntil};
 
 using E = EventInputEditor;
 constexpr EditorField kEventFields[] = {
@@ -107,8 +81,9 @@ using O = DigitalOutputEditor;
 constexpr EditorField kOutputFields[] = {
     textField(O::kName, PARAM_FIELD(DigitalOutputRecord, outputName), u"Ausgangsbez."),
     flagField(O::kInvert, offsetof(DigitalOutputRecord, invertLogic)),
+    clockTimeField(O::kLockFrom, offsetof(DigitalOutputRecord, lockFrom), u"Alarmsperre von"),
+    clockTimeField(O::kLockUntil, offsetof(DigitalOutputRecord, lockUntil), u"Alarmsperre bis"),
 };
-constexpr Locks kOutputLocks{O::kLockFrom, O::kLockUntil};
 
 }  // namespace
 
@@ -182,18 +157,6 @@ void AlarmEditor::fillLists() {
     addAll(*this, kFallback, alarmList(params_.block()));
 }
 
-void AlarmEditor::showOwn(std::byte* slot) {
-    const auto* a = reinterpret_cast<const AlarmRecord*>(slot);
-    showLocks(*this, kAlarmLocks, a->lockFrom, a->lockUntil);
-}
-
-bool AlarmEditor::checkOwn() { return checkLocks(*this, kAlarmLocks); }
-
-void AlarmEditor::storeOwn(std::byte* slot) {
-    auto* a = reinterpret_cast<AlarmRecord*>(slot);
-    storeLocks(*this, kAlarmLocks, a->lockFrom, a->lockUntil);
-}
-
 // ---- EventInputEditor ----
 
 EventInputEditor::EventInputEditor(ModelParams& params, ParamSessionState& state, ParamSession* session)
@@ -210,18 +173,6 @@ void EventInputEditor::fillLists() {
 DigitalOutputEditor::DigitalOutputEditor(ModelParams& params, ParamSessionState& state, ParamSession* session)
     : RecordEditor(kDigitalOutputEditorId, EditorSpec{Kind::DigitalOutput, u"Digital-Ausg.", kOutputFields, true},
                    params, state, session) {}
-
-void DigitalOutputEditor::showOwn(std::byte* slot) {
-    const auto* o = reinterpret_cast<const DigitalOutputRecord*>(slot);
-    showLocks(*this, kOutputLocks, o->lockFrom, o->lockUntil);
-}
-
-bool DigitalOutputEditor::checkOwn() { return checkLocks(*this, kOutputLocks); }
-
-void DigitalOutputEditor::storeOwn(std::byte* slot) {
-    auto* o = reinterpret_cast<DigitalOutputRecord*>(slot);
-    storeLocks(*this, kOutputLocks, o->lockFrom, o->lockUntil);
-}
 
 }  // namespace params
 

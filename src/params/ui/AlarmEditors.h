@@ -4,8 +4,7 @@
 // (228, 7), event inputs "Ereignis" (229, 8, RM-7) and digital outputs
 // "Digital-Ausg." (230, 10, RM-7, always four). Their fields are rows of a
 // table; beside it the reference lists built from the block when the editor
-// opens, the limit's second operand whose list follows the operation, and the
-// lock times of day. Paging marks "Aktuell" unknown.
+// opens and the limit's second operand whose list follows the operation. Paging marks "Aktuell" unknown.
 
 #include <vector>
 
@@ -48,9 +47,6 @@ public:
 
 protected:
     void fillLists() override;
-    void showOwn(std::byte* slot) override;
-    bool checkOwn() override;
-    void storeOwn(std::byte* slot) override;
 };
 
 class EventInputEditor : public RecordEditor {
@@ -69,11 +65,6 @@ public:
     static constexpr int kName = 2001, kInvert = 2002, kLockFrom = 2003, kLockUntil = 2004;
 
     DigitalOutputEditor(ModelParams& params, ParamSessionState& state, ParamSession* session);
-
-protected:
-    void showOwn(std::byte* slot) override;
-    bool checkOwn() override;
-    void storeOwn(std::byte* slot) override;
 };
 
 }  // namespace params

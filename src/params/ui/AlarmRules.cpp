@@ -1,6 +1,5 @@
 #include "params/ui/AlarmRules.h"
 
-#include "params/protocol/ParamTime.h"
 #include "params/protocol/WireFormat.h"
 #include "platform/sys/LocalText.h"
 
@@ -90,32 +89,6 @@ std::optional<std::size_t> operandPosition(std::uint32_t operandB) {
 std::uint32_t storedOperand(std::uint32_t operation, std::optional<std::size_t> position) {
     if (operandList(operation) == OperandList::None || !position) return 0;
     return static_cast<std::uint32_t>(*position + 1);
-}
-
-std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed) {
-    while (!typed.empty() && typed.front() == u' ') typed.remove_prefix(1);
-    while (!typed.empty() && typed.back() == u' ') typed.remove_suffix(1);
-    if (typed.empty()) return 0u;
-    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    std::size_t i = 0;
-    while (i < typed.size() && digit(typed[i])) ++i;
-    if (i == 0 || i > 2) return std::nullopt;
-    const std::uint32_t hours = parseU32(typed.substr(0, i));
-    std::u16string rest(typed.substr(i));
-    if (!rest.empty()) {
-        if (rest[0] != u':' && rest[0] != u'.' && rest[0] != u',') return std::nullopt;
-        if (rest.size() > 3) return std::nullopt;  // at most two digits of minutes
-        for (std::size_t k = 1; k < rest.size(); ++k)
-            if (!digit(rest[k])) return std::nullopt;
-        rest[0] = u':';
-    }
-    const std::uint32_t minutes = rest.empty() ? 0 : parseMinutes(u"0" + rest);
-    if (hours > 23 || minutes > 59) return std::nullopt;
-    return hours * 60 + minutes;
-}
-
-std::u16string clockTimeRefusal(std::u16string_view field) {
-    return std::u16string(field) + u": bitte eine Uhrzeit wie 06:30 eingeben (Stunden 0 bis 23, Minuten 0 bis 59)!";
 }
 
 }  // namespace params

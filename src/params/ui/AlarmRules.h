@@ -50,13 +50,4 @@ std::optional<std::size_t> operandPosition(std::uint32_t operandB);
 // `operandB` as stored from the operation and the list position chosen (none: 0).
 std::uint32_t storedOperand(std::uint32_t operation, std::optional<std::size_t> position);
 
-// A typed time of day ("Alarmsperre von:", "bis:") as minutes since midnight:
-// the leading number is the hours, the minutes come as the logger reads them
-// (`parseMinutes`: one digit after the separator is tens, "6:5" is 06:50); a
-// decimal comma serves as the separator, empty is 0. Nothing for text of
-// another form, hours above 23 or minutes above 59.
-std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed);
-// The message for a time that cannot be taken, naming the field.
-std::u16string clockTimeRefusal(std::u16string_view field);
-
 }  // namespace params
