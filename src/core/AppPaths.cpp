@@ -30,6 +30,8 @@ AppPaths buildPaths(const std::filesystem::path& root) {
     p.statDataFolder = p.baseFolder / "StatData";
     p.periDataFolder = p.baseFolder / "PeriData";
     p.conDataFolder = p.baseFolder / "ConData";
+    p.modemProfileFolder = p.settingsFolder / "Logger-Modem";
+    p.centreProfileFolder = p.settingsFolder / "SMS-Center";
     p.settingsFile = p.settingsFolder / "Solvadin.SET";
     p.stationDirectory = p.settingsFolder / "Pellarin.DIR";
     p.legacyStationDirectory = p.settingsFolder / "Solvadin.DIR";
@@ -42,7 +44,7 @@ bool createFolders(const AppPaths& p) {
     for (const auto* folder : {&p.baseFolder, &p.paraSetFolder, &p.settingsFolder, &p.exportFolder,
                                &p.previousFolder, &p.momDataFolder, &p.infoDataFolder,
                                &p.statDataFolder, &p.periDataFolder, &p.conDataFolder,
-                               &p.documentsFolder}) {
+                               &p.modemProfileFolder, &p.centreProfileFolder, &p.documentsFolder}) {
         std::error_code ec;
         std::filesystem::create_directories(*folder, ec);
         if (ec || !std::filesystem::is_directory(*folder, ec)) ok = false;

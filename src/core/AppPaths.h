@@ -28,6 +28,9 @@ struct AppPaths {
     std::filesystem::path statDataFolder;
     std::filesystem::path periDataFolder;
     std::filesystem::path conDataFolder;  // created only
+    // Profiles of the logger's modems and of SMS/pager service centres.
+    std::filesystem::path modemProfileFolder;   // SVData/Settings/Logger-Modem
+    std::filesystem::path centreProfileFolder;  // SVData/Settings/SMS-Center
 
     // A path as the records keep it, resolved against the root.
     std::filesystem::path resolve(std::u16string_view stored) const;

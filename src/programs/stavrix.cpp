@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/StartUp.h"
+#include "params/ui/ConnectionProfiles.h"
 #include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
 #include "params/protocol/ParamModel.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     application.context().runPort = sys::fromBytes(simulator.path());
+    // Something to choose in the connection editor's modem and service-centre lists.
+    params::writeExampleProfiles(application.context().paths);
     // The parameter side: a simulated logger of each model, so "Parametrieren..."
     // reads and sends a whole set of whichever model the start panel names.
     std::vector<std::unique_ptr<sim::Simulator>> modelLoggers;

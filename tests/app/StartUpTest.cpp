@@ -68,7 +68,8 @@ TEST_F(StartUpTest, FirstStartMakesFoldersAndSettingsAndShowsTheStartPanel) {
     startNormally(a);
     for (const char* folder : {"SVData/ParaSet", "SVData/Settings", "SVData/Export", "SVData/Previous",
                                "SVData/MomData", "SVData/InfoData", "SVData/StatData", "SVData/PeriData",
-                               "SVData/ConData", "My Documents/Solvadin"})
+                               "SVData/ConData", "SVData/Settings/Logger-Modem", "SVData/Settings/SMS-Center",
+                               "My Documents/Solvadin"})
         EXPECT_TRUE(std::filesystem::is_directory(root.path() / folder)) << folder;
     EXPECT_TRUE(root.exists(kSettingsRel));
     EXPECT_EQ(readField(a.context().settings.portName), u"COM1:");

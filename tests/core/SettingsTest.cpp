@@ -64,7 +64,8 @@ TEST(SettingsDefaults, ValuesOfAFreshRecord) {
 TEST_F(SettingsFile, CreateFoldersMakesTheWholeTree) {
     for (const char* rel : {"SVData/ParaSet", "SVData/Settings", "SVData/Export", "SVData/Previous",
                             "SVData/MomData", "SVData/InfoData", "SVData/StatData", "SVData/PeriData",
-                            "SVData/ConData", "My Documents/Solvadin"})
+                            "SVData/ConData", "SVData/Settings/Logger-Modem", "SVData/Settings/SMS-Center",
+                            "My Documents/Solvadin"})
         EXPECT_TRUE(std::filesystem::is_directory(root.path() / rel)) << rel;
     EXPECT_TRUE(core::createFolders(paths));  // existing folders are fine
 }
@@ -154,7 +155,8 @@ TEST_F(SettingsFile, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(error.find("Solvadin.SET"), std::string::npos) << error;
     EXPECT_NE(error.find("(Datei zu gro\xC3\x9F)"), std::string::npos) << error;  // the reason in German too
     EXPECT_EQ(root.read(kSettingsRel), bytesOf(old));
-    EXPECT_EQ(testsupport::folderEntries(paths.settingsFolder), std::vector<std::string>{"Solvadin.SET"});
+    EXPECT_EQ(testsupport::folderEntries(paths.settingsFolder),
+              (std::vector<std::string>{"Logger-Modem", "SMS-Center", "Solvadin.SET"}));  // no temporary file
 }
 
 TEST_F(SettingsFile, SaveIntoAMissingFolderFails) {

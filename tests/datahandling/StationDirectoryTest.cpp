@@ -81,7 +81,9 @@ TEST_F(Directory, FailedRewriteKeepsTheOldList) {
     EXPECT_NE(error.find("Pellarin.DIR"), std::string::npos) << error;
     EXPECT_EQ(testsupport::readFile(paths.stationDirectory), before);
     for (const std::string& name : testsupport::folderEntries(paths.settingsFolder))
-        EXPECT_TRUE(name == "Pellarin.DIR" || name == "Solvadin.SET") << "left behind: " << name;
+        EXPECT_TRUE(name == "Pellarin.DIR" || name == "Solvadin.SET" || name == "Logger-Modem" ||
+                    name == "SMS-Center")
+            << "left behind: " << name;
 }
 
 TEST_F(Directory, DefaultPathsFollowOwnerAndNumberMadeSafe) {

@@ -231,10 +231,19 @@ TEST_F(Rm7Lines, EmptyAndNonNumericFieldsAreZero) {
     EXPECT_EQ(b().limits[0].damping, 8u);
 }
 
-TEST_F(Rm7Lines, CalculationAnswersAreNotStored) {
+TEST_F(Rm7Lines, CalculationAnswersAreStoredWithinTheCount) {
     b().calculationCount = 1;
+    EXPECT_EQ(feed("APar/Q/1/0/Kurve/3/1.5\t2/-0.25\t4e3"), 1);
+    const CalculationRecord& q = b().calculations[0];
+    EXPECT_EQ(sys::readField(q.calculationName), u"Kurve");
+    EXPECT_EQ(q.calcCode, 3u);
+    EXPECT_EQ(q.points[0].x, 1.5f);
+    EXPECT_EQ(q.points[0].y, 2.0f);
+    EXPECT_EQ(q.points[1].x, -0.25f);
+    EXPECT_EQ(q.points[1].y, 4000.0f);
+    EXPECT_EQ(q.points[2].x, 0.0f);
     LoggerParams before = b();
-    EXPECT_EQ(feed("APar/Q/1/0/Kurve/3/1.5\t2"), 1);
+    EXPECT_EQ(feed("APar/Q/2/0/Zweite/4"), 1);  // beyond the count
     EXPECT_EQ(std::memcmp(&before, &b(), sizeof before), 0);
 }
 

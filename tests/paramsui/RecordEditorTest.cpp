@@ -45,6 +45,13 @@ TEST(EditorFields, ClockTimesAreMinutesSinceMidnight) {
     EXPECT_EQ(params::parseTypedClockTime(u""), 0u);
     EXPECT_EQ(params::parseTypedClockTime(u"24:00"), std::nullopt);
     EXPECT_EQ(params::parseTypedClockTime(u"7 Uhr"), std::nullopt);
+    // One digit after the separator is tens of minutes, as the logger reads it.
+    struct Case {
+        std::u16string_view typed;
+        std::optional<std::uint32_t> minutes;
+    } cases[] = {{u"6:5", 410u}, {u"6,3", 390u}, {u"7", 420u}, {u"7:", 420u}, {u" 0:00 ", 0u},
+                 {u"6:75", std::nullopt}, {u":30", std::nullopt}, {u"6:305", std::nullopt}, {u"123", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(params::parseTypedClockTime(c.typed), c.minutes) << sys::toBytes(c.typed);
     const EditorField lock = params::clockTimeField(1, 0, u"Sperre von");
     std::byte slot[4]{};
     params::storeTyped(lock, slot, u"6:05");

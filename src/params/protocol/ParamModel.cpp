@@ -259,10 +259,10 @@ constexpr RecordSpec kGw8Channels = slots<Gw8ChannelRecord>(
     Kind::Channel, "channel", offsetof(Gw8Params, channels), kChannelCapacity,
     offsetof(Gw8Params, channelCount), kGw8ChannelFields);
 
-// RM-7 queries calculations but does not store the answer.
+// RM-7 stores calculation answers too, so the calculation editor can read one back.
 constexpr RecordSpec kRm7Records[] = {kLogger,      kConnections, kPasswords,      kChannels,
                                       kScalings,    kLimits,      kAlarms,         kEventInputs,
-                                      kDigitalOutputs, kTimers,   sendOnly(kCalculations), readOnly(kHardware)};
+                                      kDigitalOutputs, kTimers,   kCalculations, readOnly(kHardware)};
 constexpr RecordSpec kGw5Records[] = {kLogger, oneSlot(kConnections), kPasswords, kChannels, kScalings,
                                       kLimits, kAlarms, kTimers, readOnly(kHardware)};
 // HV-5x sends limit values and alarm channels but does not store their answers.

@@ -116,6 +116,7 @@ public:
     ParamOutcome outcome() const { return outcome_; }
     ModelParams& params() { return params_; }
     ParamSessionState& state() { return state_; }
+    core::AppContext& context() { return ctx_; }
 
     // "RM-7 kann nicht abgefragt werden!" and its kin.
     std::u16string failureText(bool noConnection) const;

@@ -69,9 +69,24 @@ std::optional<std::uint32_t> parseShift(std::u16string_view typed) {
 }
 
 std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed) {
-    const auto hhmm = parseShift(typed);  // the same form: hours, a separator, minutes
-    if (!hhmm || *hhmm / 100 > 23) return std::nullopt;
-    return *hhmm / 100 * 60 + *hhmm % 100;
+    typed = trimmed(typed);
+    if (typed.empty()) return 0u;
+    std::size_t i = 0;
+    while (i < typed.size() && isDigit(typed[i])) ++i;
+    if (i == 0 || i > 2) return std::nullopt;
+    const std::uint32_t hours = parseU32(typed.substr(0, i));
+    std::u16string rest(typed.substr(i));
+    if (!rest.empty()) {
+        if (rest[0] != u':' && rest[0] != u'.' && rest[0] != u',') return std::nullopt;
+        if (rest.size() > 3) return std::nullopt;  // at most two digits of minutes
+        for (std::size_t k = 1; k < rest.size(); ++k)
+            if (!isDigit(rest[k])) return std::nullopt;
+        rest[0] = u':';
+    }
+    // The minutes as the logger reads them: one digit after the separator is tens.
+    const std::uint32_t minutes = rest.empty() ? 0 : parseMinutes(u"0" + rest);
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return hours * 60 + minutes;
 }
 
 std::u16string formatShift(std::uint32_t shift) { return formatTimerShift(shift); }

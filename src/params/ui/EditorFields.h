@@ -85,8 +85,10 @@ std::optional<std::uint32_t> parseTypedUnsigned(std::u16string_view typed);
 // minutes. "07.30" and "7:30" give 730, "7" and "7:" give 7, empty gives 0.
 // Nothing for text that is not of this form or minutes above 59.
 std::optional<std::uint32_t> parseShift(std::u16string_view typed);
-// A time of day "hh:mm" (or "hh.mm", "hh") as minutes since midnight; empty
-// gives 0. Nothing beyond 23:59 or for text of another form.
+// A time of day "hh:mm" (or "hh.mm", "hh,mm", "hh") as minutes since
+// midnight; empty gives 0. The minutes are read as the logger reads them
+// (`parseMinutes`): one digit after the separator counts as tens, so "6:5" is
+// 06:50. Nothing beyond 23:59 or for text of another form.
 std::optional<std::uint32_t> parseTypedClockTime(std::u16string_view typed);
 
 // "07:30" for 730.

@@ -1,5 +1,9 @@
 #include "params/ui/EditorTable.h"
 
+#include "params/ui/AlarmEditors.h"
+#include "params/ui/CalculationEditor.h"
+#include "params/ui/ChannelEditor.h"
+#include "params/ui/ConnectionEditor.h"
 #include "params/ui/DateTimeEditor.h"
 #include "params/ui/LoggerRecordEditor.h"
 #include "params/ui/PasswordEditor.h"
@@ -21,8 +25,15 @@ struct EditorRow {
 
 constexpr EditorRow kEditors[] = {
     {1, make<LoggerRecordEditor>, true, true, true, true},
+    {2, make<CalculationEditor>, true, false, false, false},
+    {3, make<ConnectionEditor>, true, true, true, false},
     {4, make<PasswordEditor>, true, true, true, true},
+    {5, make<ChannelEditor>, true, true, true, true},
+    {7, make<LimitEditor>, true, true, true, false},
+    {8, make<AlarmEditor>, true, true, true, false},
+    {9, make<EventInputEditor>, true, false, false, false},
     {10, make<TimerEditor>, true, true, true, false},
+    {11, make<DigitalOutputEditor>, true, false, false, false},
     {12, make<DateTimeEditor>, true, true, true, true},
 };
 
