@@ -115,6 +115,7 @@ protected:
         std::vector<std::string> stray;
         for (const auto& w : writers)
             for (const auto& name : testsupport::folderEntries(w.target.parent_path())) {
+                if (std::filesystem::is_directory(w.target.parent_path() / name)) continue;  // the folders beside
                 bool target = false;
                 for (const auto& o : writers) target |= o.target.parent_path() == w.target.parent_path() && o.target.filename() == name;
                 if (!target && !temporaryName(name)) stray.push_back(w.name + ": " + name);
