@@ -19,6 +19,7 @@
 #include "params/protocol/ParamModel.h"
 #include "params/protocol/PutFormatter.h"
 #include "params/protocol/RecordCodec.h"
+#include "params/ui/ConnectionProfiles.h"
 #include "params/ui/ParamFile.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalText.h"
@@ -135,6 +136,15 @@ void extModemsSeeds() {
     seed("ExtModemsFuzz", "several",
          "\xEF\xBB\xBF; external devices\r\n[Handy]\r\nDeviceType=0x1\r\nFriendlyName=\"Handy Modem\"\r\nPort=COM5:\r\n"
          "[Drucker]\r\ndevicetype=2\r\nfriendlyname=Drucker\r\nport=/dev/ttyUSB1\r\n");
+}
+
+// The example profiles as the demo writes them, and one with comments and LF line ends.
+void profileSeeds(const core::AppPaths& paths) {
+    params::writeExampleProfiles(paths);
+    for (const fs::path& folder : {paths.modemProfileFolder, paths.centreProfileFolder})
+        for (const auto& entry : fs::directory_iterator(folder))
+            seed("ProfileFuzz", entry.path().filename().string(), readAll(entry.path()));
+    seed("ProfileFuzz", "comments", "; Modem im Schacht\nGSM-Box ; Name\n\nAT&F\r\nATE0\rATS0=1\n");
 }
 
 void paramFileSeeds(const core::AppPaths& paths) {
@@ -264,6 +274,7 @@ int main(int argc, char** argv) {
     directorySeeds(paths);
     extModemsSeeds();
     paramFileSeeds(paths);
+    profileSeeds(paths);
     importSeeds();
     gw8Seeds();
     receiveAndRawSeeds();
