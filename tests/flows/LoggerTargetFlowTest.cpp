@@ -44,9 +44,10 @@ protected:
 }  // namespace
 
 TEST_F(TargetFlow, InitialisesAnRm7At1200BaudInStandardTime) {
-    startSim(Model::RM7);
+    // The clock is set before the simulator's thread, which reads it, starts.
     clock.set(sys::SystemTime{2007, 1, 1, 1, 0, 30, 0, 0});
     clock.setZone(sys::TimeZone{0, 0, -60, sys::ZoneState::Daylight});
+    startSim(Model::RM7);
     params::LoggerInitDialog dlg(ctx, &link, Model::RM7, state, clock);
     loop.open(dlg);
     EXPECT_EQ(link.lineMode(), 100u);
@@ -83,8 +84,8 @@ TEST_F(TargetFlow, InitialisesAGw8At9600BaudAndTheServiceOwnerMayChooseTheOwner)
 }
 
 TEST_F(TargetFlow, CancellingAnInitialisationLogsOffAndLeavesTheLinkIdle) {
-    startSim(Model::RM7);
     clock.setZone(sys::TimeZone{});  // unknown: a warning only
+    startSim(Model::RM7);
     params::LoggerInitDialog dlg(ctx, &link, Model::RM7, state, clock);
     state.connectPhase = 2;
     loop.open(dlg);
