@@ -24,7 +24,11 @@ void DataDeletionDialog::onCommand(int id, ui::Notify notify) {
 }
 
 void DataDeletionDialog::start() {
-    if (state_.transferring()) return;
+    if (state_.transferring() || (session_ && session_->busy())) return;
+    if (text(kOwner).empty()) {
+        message(std::u16string(kNoDataOwner));
+        return;
+    }
     if (text(kNumber).empty() || targetText().find(u'/') != targetText().rfind(u'/')) {
         message(u"Bitte Datenherr und Stations-Nummer ohne \"/\" eingeben!");
         setFocus(kNumber);

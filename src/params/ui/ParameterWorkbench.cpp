@@ -75,7 +75,12 @@ ParameterWorkbench::ParameterWorkbench(core::AppContext& ctx, comm::CommLink* li
       params_(params),
       row_(workbenchRow(params.model())),
       clock_(clock) {
-    if (link_) session_ = std::make_unique<ParamSession>(params_, state_, ctx_, *link_, host_, clock_);
+    if (link_) {
+        session_ = std::make_unique<ParamSession>(params_, state_, ctx_, *link_, host_, clock_);
+        // The workbench talks to the logger on the cable: a station picked
+        // earlier elsewhere never makes it dial.
+        session_->setCableOnly(true);
+    }
 }
 
 ParameterWorkbench::~ParameterWorkbench() = default;
@@ -89,7 +94,9 @@ void ParameterWorkbench::onInit() {
         link_->ownerWindow = window();
         link_->linkState = comm::Idle;
         // A port that cannot be opened is told by the link; files and editing work all the same.
-        link_->openPort(core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model())), row_.lineMode);
+        const sys::LocalText port = core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model()));
+        link_->openPort(port, row_.lineMode);
+        setText(kStatus, u"Kabel an " + port);
     }
     params_.formStationIdText();
     showStation();
@@ -114,6 +121,13 @@ void ParameterWorkbench::showStation() {
 void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
     if (notify != ui::Notify::Clicked) return;
     const bool busy = state_.transferring() || (session_ && session_->busy());
+    if (id == kQuit && busy) {
+        // "Quit", Esc and the close box always work: the transfer is ended on the user's word.
+        if (message(u"\u00DCbertragung abbrechen?", {}, ui::Icon::Question, ui::Buttons::YesNo, 1) != ui::Answer::Yes)
+            return;
+        if (session_) session_->abort(*this);
+        if (!row_.quitEndsTransfer) return quit();
+    }
     if (id == kQuit && busy && row_.quitEndsTransfer) {
         // GW-8: the transfer is left, the default file stays as it was.
         if (link_ && link_->isOpen() && link_->linkState != comm::Idle)
@@ -203,9 +217,11 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
     if (!session_) return;
     if (link_->linkState == comm::ParamAnswer) setCursor(ui::Cursor::Wait);
     session_->notify(*this, code, payload);
-    if (!state_.transferring()) {
+    if (!state_.transferring() && !session_->busy()) {
         setCursor(ui::Cursor::Arrow);
-        if (row_.doneText) setText(kProgress, u"Fertig!");
+        // "Fertig!" only after success; a failure shows its reason.
+        if (row_.doneText && session_->outcome() == ParamOutcome::Done) setText(kProgress, u"Fertig!");
+        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'\r')));
     }
 }
 
