@@ -135,9 +135,11 @@ TEST_P(WorkbenchFlow, ReadDateAndTimeDoesNothingAndAnyButtonWaitsForTheTransfer)
     loop.pump();
     EXPECT_TRUE(simulator->exchanges().empty());
 
-    // A whole read: every button meanwhile is ignored (GW-8's "Quit" ends it).
+    // A whole read: every button meanwhile is ignored; "Quit" asks, "Nein" goes on.
     wb->user().click(radio(0));
-    loop.answer(ui::Answer::Ok);
+    loop.onMessage([](const ui::MessageBox& b) {
+        return b.caption == u"Logger parametrieren" ? ui::Answer::Ok : ui::Answer::No;
+    });
     wb->user().click(W::kLoggerRead);
     ASSERT_TRUE(wb->state().transferring());
     for (int id : {W::kFileRead, W::kFileWrite, W::kEdit, W::kLoggerWrite, radio(1)}) wb->user().click(id);
@@ -145,17 +147,13 @@ TEST_P(WorkbenchFlow, ReadDateAndTimeDoesNothingAndAnyButtonWaitsForTheTransfer)
     EXPECT_TRUE(wb->checked(radio(0)));  // the radio shows the group in force
     EXPECT_TRUE(loop.files().empty());
     wb->user().click(W::kQuit);
-    if (model() == Model::GW8) {
-        EXPECT_TRUE(wb->ended());
-        EXPECT_FALSE(link.isOpen());
-        EXPECT_FALSE(std::filesystem::exists(params::defaultParamFile(ctx.paths, model())));
-        return;
-    }
+    EXPECT_EQ(loop.messages().back().box.text, u"\u00DCbertragung abbrechen?");
     EXPECT_FALSE(wb->ended());
     ASSERT_TRUE(until([&] { return idle(); }, 30s));
     EXPECT_EQ(wb->session()->outcome(), params::ParamOutcome::Done);
     EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Checked);
-    EXPECT_EQ(wb->text(W::kProgress), params::workbenchRow(model()).doneText ? u"Fertig!" : u"Hardware abfragen");
+    const std::u16string last = model() == Model::GW8 ? u"" : u"Hardware pr\u00FCfen";
+    EXPECT_EQ(wb->text(W::kProgress), params::workbenchRow(model()).doneText ? u"Fertig!" : last);
     EXPECT_EQ(loop.cursor(), ui::Cursor::Arrow);
 }
 

@@ -522,11 +522,25 @@ void ParamSession::onParamLine(ui::Dialog& w, const std::u16string& line) {
     // The logger's refusals end the transfer, whatever was asked.
     if (startsWith(line, u"NoParams")) return refuse(w, u"NoParams");
     if (startsWith(line, u"Not ")) return refuse(w, line);
-    if (phase_ == Phase::Check) return onCheckAnswer(w, line);
+    if (phase_ == Phase::Check) {
+        onCheckAnswer(w, line);
+        // A command the interpreter gave the window ("Vom Logger" after a
+        // password was sent) goes once the transfer is over, so that it can start the next.
+        if (pendingCommand_ && phase_ == Phase::Ready && w.isOpen())
+            w.loop().sendCommand(w.window(), std::exchange(pendingCommand_, 0));
+        return;
+    }
+    const bool answer = await_.what == Awaiting::What::Answer;
+    const RecordRef asked{await_.kind, await_.slot};
     if (phase_ == Phase::Transfer && !accept(w, line)) return;
     phase_ = Phase::Transfer;
     WindowLineHost lineHost(*this, w);
     const int go = interpretLine(params_, line, lineHost);
+    if (answer) {
+        // What was stored is looked at again at the end.
+        const RecordSpec* spec = params_.table().record(asked.kind);
+        if (spec && spec->read && asked.slot < recordsInUse(params_.bytes(), *spec)) transferred_.push_back(asked);
+    }
     bool sent = false;
     if (go == 1) {
         sent = readStep(w);
@@ -561,8 +575,6 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
                 reask(w, line);
                 return false;
             }
-            if (const RecordSpec* spec = params_.table().record(await_.kind); spec && spec->read)
-                transferred_.push_back({await_.kind, await_.slot});
             await_.what = What::Nothing;
             return true;
         case What::Echo: {
