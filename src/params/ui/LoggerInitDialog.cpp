@@ -62,6 +62,7 @@ void LoggerInitDialog::send() {
 
 void LoggerInitDialog::failWith(ParamOutcome outcome, const std::u16string& text) {
     if (silence_) silence_->stop(*this);
+    if (link_) link_->linkState = comm::Idle;  // nothing more is awaited
     outcome_ = outcome;
     setText(comm::kLineDisplay, text.substr(0, text.find(u'\r')));
     message(text, u"Initialisieren!");
