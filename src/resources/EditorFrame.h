@@ -2,7 +2,7 @@
 // The controls every record editor template shares (see params/ui/RecordEditor.h):
 // the title line at the top and, below the fields from `y` on, "<" ">" (for
 // counted records), "Aktuell", "Vom Logger", "Zum Logger", "Beenden" and the
-// progress line. An editor template is its own fields plus these.
+// progress line. "Aktuell" is a display (read-only): the session sets it. An editor template is its own fields plus these.
 
 #include <vector>
 
@@ -21,10 +21,10 @@ inline std::vector<ui::ControlTemplate> editorFrame(std::vector<ui::ControlTempl
         all.push_back(button(1070, u"<", {6, y, 36, 24}));
         all.push_back(button(1071, u">", {46, y, 36, 24}));
     }
-    all.push_back(threeState(1055, u"Aktuell", {146, y + 2, 88, 20}));
-    all.push_back(button(13, u"Vom Logger", {4, y + 30, 76, 24}));
-    all.push_back(button(14, u"Zum Logger", {82, y + 30, 76, 24}));
-    all.push_back(button(2, u"Beenden", {160, y + 30, 76, 24}));
+    all.push_back(threeState(1055, u"Aktuell", {146, y + 2, 88, 20}, ui::ReadOnly));
+    all.push_back(button(13, u"&Vom Logger", {4, y + 30, 76, 24}));
+    all.push_back(button(14, u"&Zum Logger", {82, y + 30, 76, 24}));
+    all.push_back(button(2, u"B&eenden", {160, y + 30, 76, 24}));
     all.push_back(text(1081, u"", {6, y + 60, 228, 16}));
     return all;
 }

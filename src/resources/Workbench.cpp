@@ -30,9 +30,9 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
         c.push_back(text(1085, u"", {4, 144, 112, 28}));
         c.push_back(text(1087, u"", {4, 174, 112, 16}));
     }
-    c.push_back(button(1064, u"Bearbeiten", {4, 194, 112, 24}));
-    c.push_back(threeState(1055, u"Aktuell", {8, 222, 108, 18}));
-    c.push_back(button(2, u"Quit", {4, 244, 112, 24}));
+    c.push_back(button(1064, u"&Bearbeiten", {4, 194, 112, 24}));
+    c.push_back(threeState(1055, u"Aktuell", {8, 222, 108, 18}, ui::ReadOnly));
+    c.push_back(button(2, u"&Quit", {4, 244, 112, 24}));
     c.push_back(group(u"Parameter", {120, 46, 116, 20 + 16 * static_cast<int>(radios.size())}));
     int y = 62;
     bool first = true;
@@ -43,11 +43,11 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
     }
     if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, 110, 16}, ui::Hidden));
     c.push_back(group(u"File", {4, 272, 114, 44}));
-    c.push_back(button(1060, u"lesen", {8, 288, 50, 24}));
-    c.push_back(button(1061, u"schreiben", {60, 288, 54, 24}));
+    c.push_back(button(1060, u"l&esen", {8, 288, 50, 24}));
+    c.push_back(button(1061, u"sc&hreiben", {60, 288, 54, 24}));
     c.push_back(group(u"Logger", {122, 272, 114, 44}));
-    c.push_back(button(1062, u"lesen", {126, 288, 50, 24}));
-    c.push_back(button(1063, u"schreiben", {178, 288, 54, 24}));
+    c.push_back(button(1062, u"&lesen", {126, 288, 50, 24}));
+    c.push_back(button(1063, u"&schreiben", {178, 288, 54, 24}));
     return c;
 }
 

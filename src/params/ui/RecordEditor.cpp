@@ -58,17 +58,27 @@ void RecordEditor::showRecord() {
                 break;
             }
             case FieldFormat::Flag: setCheck(f.control, fieldWord(f, s) != 0); break;
-            default: setText(f.control, showField(f, s)); break;
+            default: showTyped(f.control, showField(f, s)); break;
         }
     }
     showOwn(s);
+}
+
+void RecordEditor::showTyped(int control, std::u16string_view shown) {
+    setText(control, shown);
+    shownTexts_[control] = std::u16string(shown);
+}
+
+bool RecordEditor::untouched(int control) const {
+    const auto it = shownTexts_.find(control);
+    return it != shownTexts_.end() && text(control) == it->second;
 }
 
 bool RecordEditor::store() {
     std::byte* s = slot();
     if (!s) return true;
     for (const EditorField& f : spec_.fields) {
-        if (f.format == FieldFormat::Choice || f.format == FieldFormat::Flag) continue;
+        if (f.format == FieldFormat::Choice || f.format == FieldFormat::Flag || untouched(f.control)) continue;
         if (auto why = checkTyped(f, text(f.control))) {
             message(*why, u"Eingabe");
             setFocus(f.control);
@@ -82,7 +92,9 @@ bool RecordEditor::store() {
                 if (selection(f.control) >= 0) setFieldWord(f, s, static_cast<std::uint32_t>(selection(f.control)));
                 break;
             case FieldFormat::Flag: setFieldWord(f, s, checked(f.control) ? 1u : 0u); break;
-            default: storeTyped(f, s, text(f.control)); break;
+            default:
+                if (!untouched(f.control)) storeTyped(f, s, text(f.control));
+                break;
         }
     }
     storeOwn(s);

@@ -385,8 +385,10 @@ void DialogWindow::refresh(const ui::Control& c) {
     Syncing guard(syncing_);
     const QString text = qtui::toQt(c.text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // A text put there by the program is shown whole, also beyond the
+        // limit of what may be typed (a stored 12345 in a four-digit field).
+        e->setMaxLength(c.limit > 0 ? std::max(c.limit, static_cast<int>(text.size())) : 32767);
         if (e->text() != text) e->setText(text);
-        e->setMaxLength(c.limit > 0 ? c.limit : 32767);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         const QString lines = toQtLines(c.text);
         if (e->toPlainText() != lines) {
