@@ -246,6 +246,7 @@ void ChannelEditor::openScaling() {
     state_.reloadAfterSubdialog = 0;
     ScalingEditor sub(params_, state_, session_);
     runModal(sub);
+    if (sub.hasUnsentChanges()) markUnsent();
     afterSubdialog();
 }
 

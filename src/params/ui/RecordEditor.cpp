@@ -1,5 +1,8 @@
 #include "params/ui/RecordEditor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
 
@@ -86,6 +89,8 @@ bool RecordEditor::store() {
         }
     }
     if (!checkOwn()) return false;
+    const std::uint32_t size = records() ? records()->slotSize : 0;
+    const std::vector<std::byte> before(s, s + size);
     for (const EditorField& f : spec_.fields) {
         switch (f.format) {
             case FieldFormat::Choice:
@@ -98,6 +103,7 @@ bool RecordEditor::store() {
         }
     }
     storeOwn(s);
+    if (!std::equal(before.begin(), before.end(), s)) markUnsent();
     return true;
 }
 
@@ -160,6 +166,8 @@ void RecordEditor::onCommand(int id, ui::Notify notify) {
 void RecordEditor::onUser(int code, const ui::Payload& payload) {
     if (!session_) return;
     session_->notify(*this, code, payload);
+    // A transfer completed: the record shown is what the logger holds.
+    if (!state_.transferring() && has(kCurrent) && check(kCurrent) == ui::Check::Checked) unsent_.erase(shownIndex());
     if (code == comm::LINK_PARAM_LINE) showRecord();
 }
 

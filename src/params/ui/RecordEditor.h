@@ -43,6 +43,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,6 +108,10 @@ public:
     // Shows a typed text for the record's value and remembers it as untouched.
     void showTyped(int control, std::u16string_view shown);
 
+    // A record changed here and not since read from or confirmed by the logger.
+    bool hasUnsentChanges() const { return !unsent_.empty(); }
+    void markUnsent() { unsent_.insert(shownIndex()); }
+
 protected:
     // An editor's own rules around the table.
     virtual void fillLists() {}                     // lists and combos, once at opening
@@ -132,6 +137,8 @@ protected:
 
 private:
     void startTransfer();
+    std::uint32_t shownIndex() const { return spec_.recordWord.empty() ? 0 : state_.recordIndex; }
+    std::set<std::uint32_t> unsent_;  // records changed and not yet sent
     std::map<int, std::u16string> shownTexts_;  // control: the text shown for the record's value
     const RecordSpec* records() const;
 };

@@ -141,7 +141,7 @@ void SetValueDialog::onUser(int code, const ui::Payload& payload) {
         const double value = answer ? v.current : v.pending;
         const double shown = params_.model() == Model::GW8 ? value : shownSetValue(c.measurand, value, horizon());
         setText(kMeasured, shownReal(static_cast<float>(shown), c.decimals));
-    } else {
+    } else if (payload.text != u"ok") {  // the logger's word after a line it took changes nothing shown
         setText(kMeasured, u"?");
     }
 }
