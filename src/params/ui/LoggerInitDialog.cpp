@@ -57,7 +57,7 @@ void LoggerInitDialog::onUser(int code, const ui::Payload& payload) {
         if (link_) link_->sendText(std::string_view("ok\r"));
     } else if (line.starts_with(u"ok")) {
         killTimer(comm::LINK_CONNECTED);
-        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!");
+        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!", ui::Icon::Info);
         finishAfterMessage(1, false);
     }
 }
