@@ -65,7 +65,7 @@ void DataDeletionDialog::onUser(int code, const ui::Payload& payload) {
         session_->outcome() == ParamOutcome::Done) {
         if (row().logoffAndWait) link_->sendText(std::string_view("logoff\r"));
         message(u"Daten l\u00F6schen erfolgreich:\r" + params_.shared().initTargetText + std::u16string(row().deleted),
-                u"Daten l\u00F6schen");
+                u"Daten l\u00F6schen", ui::Icon::Info);
         finishAfterMessage(1, row().logoffAndWait);
     }
 }

@@ -98,7 +98,7 @@ void LoggerInitDialog::onUser(int code, const ui::Payload& payload) {
     if (line.starts_with(u"ok")) {
         if (silence_) silence_->stop(*this);
         outcome_ = ParamOutcome::Done;
-        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!");
+        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!", ui::Icon::Info);
         finishAfterMessage(1, false);
         return;
     }

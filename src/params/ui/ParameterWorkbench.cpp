@@ -1,5 +1,7 @@
 #include "params/ui/ParameterWorkbench.h"
 
+#include <string>
+
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
 #include "params/ui/EditorPreview.h"
@@ -99,13 +101,37 @@ void ParameterWorkbench::onInit() {
         setText(kStatus, u"Kabel an " + port);
     }
     params_.formStationIdText();
+    foreignSet_ = holdsOtherModelsSet();
     showStation();
     setCheck(kCurrent, ui::Check::Indeterminate);
+}
+
+bool ParameterWorkbench::holdsOtherModelsSet() const {
+    if (params_.model() == Model::GW8) return false;  // a file of its own
+    // The version text names the logger type the set was read from.
+    const std::u16string version = sys::readField(params_.block().versionText);
+    if (version.empty()) return false;
+    switch (params_.model()) {
+        case Model::RM7: return version[0] != u'V' || version.starts_with(u"VGW5") || version.starts_with(u"VHV5");
+        case Model::GW5x: return !version.starts_with(u"VGW5");
+        case Model::HV5x: return !version.starts_with(u"VHV5");
+        case Model::GW8: break;
+    }
+    return false;
+}
+
+void ParameterWorkbench::showCurrent() {
+    // "Aktuell" is checked by a completed transfer; it cannot stand while a
+    // change made here has not been sent, nor for a set of another logger type.
+    if (check(kCurrent) == ui::Check::Checked && (!unsentGroups_.empty() || foreignSet_))
+        setCheck(kCurrent, ui::Check::Indeterminate);
 }
 
 void ParameterWorkbench::showStation() {
     if (!params_.ownerCode().empty()) setText(kTitle, u"Station " + params_.ownerCode() + u" / " + params_.stationNumber());
     setText(kStationName, params_.stationName());
+    if (foreignSet_)
+        setText(kStatus, u"Parametersatz eines anderen Loggertyps (" + sys::readField(params_.block().versionText) + u")");
     if (params_.model() != Model::GW8) {
         const LoggerParams& b = params_.block();
         setText(kVersion, sys::readField(b.versionText));
@@ -151,6 +177,7 @@ void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
         case kEdit: edit(); return;
         case kFileRead:
             if (loadParamFile(*this, ctx_.paths, params_)) {
+                foreignSet_ = holdsOtherModelsSet();
                 showStation();
                 setCheck(kCurrent, ui::Check::Indeterminate);
             }
@@ -180,6 +207,10 @@ void ParameterWorkbench::transfer(bool write) {
     if (!g || g->request == 0) return;  // "Datum + Zeit": its editor reads and sets the clock
     if (emptyGroup(*g)) return;
     if (!session_) return;
+    if (write && g->code == kAllGroups &&
+        message(u"Alle Parameter im Logger \u00FCberschreiben?", u"Logger schreiben", ui::Icon::Question,
+                ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
     setCheck(kCurrent, ui::Check::Unchecked);
     state_.recordIndex = 0;
     state_.readRequest = write ? 0 : g->request;
@@ -190,7 +221,12 @@ void ParameterWorkbench::transfer(bool write) {
 
 void ParameterWorkbench::edit() {
     const WorkbenchGroup* g = row_.group(state_.selectedGroup);
-    if (!g || g->code == kAllGroups) return;  // "alle Gruppen" has no editor
+    if (!g) return;
+    if (g->code == kAllGroups) {  // no editor shows all groups at once
+        message(u"Bitte zuerst eine Gruppe w\u00E4hlen, deren Parameter bearbeitet werden sollen.", u"Info",
+                ui::Icon::Info);
+        return;
+    }
     if (emptyGroup(*g)) return;
     const EditorFactory factory = editorFor(g->code, params_.model());
     if (!factory) {
@@ -207,6 +243,10 @@ void ParameterWorkbench::edit() {
     }
     std::unique_ptr<RecordEditor> editor = factory(params_, state_, session_.get());
     runModal(*editor);
+    if (editor->hasUnsentChanges()) {
+        unsentGroups_.insert(g->code);
+        setCheck(kCurrent, ui::Check::Indeterminate);
+    }
     // The editors transfer single records; the workbench goes on with its group.
     state_.transferScope = g->code == kLoggerGroup || g->code == kDateTimeGroup ? scope : 2;
     if (g->code == kConnectionGroup && !row_.connectionScopeOne) state_.transferScope = scope;
@@ -220,8 +260,19 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
     if (!state_.transferring() && !session_->busy()) {
         setCursor(ui::Cursor::Arrow);
         // "Fertig!" only after success; a failure shows its reason.
-        if (row_.doneText && session_->outcome() == ParamOutcome::Done) setText(kProgress, u"Fertig!");
-        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'\r')));
+        const bool done = session_->outcome() == ParamOutcome::Done;
+        if (row_.doneText && done) setText(kProgress, u"Fertig!");
+        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'')));
+        if (done && check(kCurrent) == ui::Check::Checked) {
+            // The group (or the whole set) now is what the logger holds.
+            if (state_.selectedGroup == kAllGroups) {
+                unsentGroups_.clear();
+                foreignSet_ = false;
+            } else {
+                unsentGroups_.erase(state_.selectedGroup);
+            }
+        }
+        showCurrent();
     }
 }
 
@@ -230,6 +281,10 @@ void ParameterWorkbench::onTimer(int id) {
 }
 
 void ParameterWorkbench::quit() {
+    if (!unsentGroups_.empty() &&
+        message(u"\u00C4nderungen wurden nicht zum Logger gesendet. Trotzdem beenden?", u"Quit", ui::Icon::Question,
+                ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
     if (session_) session_->logoff(*this);
     state_.connectPhase = 0;
     if (link_) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -92,6 +93,11 @@ private:
     bool emptyGroup(const WorkbenchGroup& g);
     void showStation();
     void closeLink();
+    // The block holds a set read from another logger type (the default file
+    // RM-7 and GW-5x share).
+    bool holdsOtherModelsSet() const;
+    // "Aktuell" as far as it can be true.
+    void showCurrent();
 
     core::AppContext& ctx_;
     comm::CommLink* link_;
@@ -101,6 +107,8 @@ private:
     ParamSessionState state_;
     DialogSessionHost host_;
     std::unique_ptr<ParamSession> session_;
+    std::set<std::uint32_t> unsentGroups_;  // groups changed in an editor and not sent since
+    bool foreignSet_ = false;
 };
 
 // Command 40027 and the start panel's "Parametrieren...": the workbench of the model.
