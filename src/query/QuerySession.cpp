@@ -392,7 +392,29 @@ void QuerySession::runQuery() {
     else gw8Query();
 }
 
+namespace {
+
+sys::LocalText stationText(const core::StationEntry& e) {
+    return u"Station " + sys::readField(e.owner) + u" " + sys::readField(e.number) + u" (" + sys::readField(e.name) +
+           u")";
+}
+
+}  // namespace
+
+// A station directory or settings file from elsewhere must not make a query
+// write outside the data root: such a path is refused, and said so.
+bool QuerySession::storedInside(const sys::LocalText& stored, std::u16string_view whose) {
+    if (sys::storedPathInside(stored)) return true;
+    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + stored +
+                           u" f\u00FChrt aus dem Datenordner hinaus. Dort wird nichts geschrieben!");
+    return false;
+}
+
 bool QuerySession::createAnswerFile(const sys::LocalText& stored) {
+    if (!storedInside(stored, stationText(ctx_.currentStation))) {
+        unwritable_ = stored;
+        return false;
+    }
     const std::filesystem::path path = ctx_.paths.resolve(stored);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -468,7 +490,7 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     partialFile_.clear();
     dataFileName_.clear();
     const sys::LocalText stored = field(cur.rawDataPath);
-    if (stored.size() > 3) {
+    if (stored.size() > 3 && storedInside(stored, stationText(ctx_.currentStation))) {
         const sys::LocalText partial = partialRawName(stored);
         const std::filesystem::path path = ctx_.paths.resolve(partial);
         std::error_code ec;
@@ -541,7 +563,8 @@ void QuerySession::finishDownload(bool failed) {
     if (downloadKind_ >= 6) {
         const sys::LocalText collective = field(ctx_.settings.dataFilePath);
         const bool collect = kind_ == SessionKind::Quick || (cur.flags & core::kStationCollect);
-        if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
+        if (ctx_.settings.dataFileEnabled && collect && !collective.empty() &&
+            storedInside(collective, u"Die Sammeldatei der Einstellungen"))
             s.collective = ctx_.paths.resolve(collective);
         s.datedCopy = (cur.flags & core::kStationExport) != 0;
     }

@@ -104,8 +104,8 @@ TEST_F(Gw8Commands, ImportAsksOnTheTerminalOrTakesAllWithYes) {
                                          {"--root", root.path().string(), "import", list.string()}, {}, "n\nj\nj\n");
     EXPECT_EQ(asked.exitCode, 0) << asked.out << asked.err;
     EXPECT_NE(asked.err.find("Die Station 0815 4711 gibt es schon."), std::string::npos);
-    EXPECT_NE(asked.out.find("Station 0815 4712 Obersee importieren? [j/n/a]"), std::string::npos) << asked.out;
-    EXPECT_NE(asked.out.find("Soll Typ Datalog (0815 4713 Untersee)wirklich importiert werden?"), std::string::npos);
+    EXPECT_NE(asked.err.find("Station 0815 4712 Obersee importieren? [j/n/a]"), std::string::npos) << asked.out;
+    EXPECT_NE(asked.err.find("Soll Typ Datalog (0815 4713 Untersee)wirklich importiert werden?"), std::string::npos);
     EXPECT_NE(asked.out.find("Import beendet! 1 Station(en)"), std::string::npos);
     auto dir = datahandling::readStationDirectory(root.paths());
     ASSERT_TRUE(dir);
