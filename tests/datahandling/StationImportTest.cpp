@@ -221,6 +221,9 @@ protected:
         return p;
     }
     std::filesystem::path logFile() { return ctx.paths.resolve(sys::readField(ctx.settings.logFilePath)); }
+    std::u16string shownData() {
+        return sys::fromFsPath(root.path() / "My Documents/Solvadin/Solvadin.rdt");
+    }
     void setTime(const std::filesystem::path& p, int secondsAgo) {
         std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
@@ -240,7 +243,8 @@ TEST_F(Reminder, OfferToDeleteOnlyAboveFiveThousandOneHundredTwentyKb) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 1u);
     const ui::MessageBox& box = loop.messages()[0].box;
-    EXPECT_EQ(box.text, u"Sie sollten das File: My Documents\\Solvadin\\Solvadin.rdt ins Ambrel importieren und "
+    // The real path, not the record's handheld form.
+    EXPECT_EQ(box.text, u"Sie sollten das File: " + shownData() + u" ins Ambrel importieren und "
                         u"l\u00F6schen!\rEs ist bereits 5121 kByte gross!\r\rWollen Sie es jetzt l\u00F6schen?");
     EXPECT_EQ(box.caption, u"Frage");
     EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
@@ -269,7 +273,7 @@ TEST_F(Reminder, ImportLogDecidesWhetherTheFileWasImported) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text,
-              u"Sie sollten das File: My Documents\\Solvadin\\Solvadin.rdt gelegentlich ins Ambrel importieren!");
+              u"Sie sollten das File: " + shownData() + u" gelegentlich ins Ambrel importieren!");
     EXPECT_EQ(loop.messages()[0].box.caption, u"Anmerkung");
 
     // The log written after the data: imported. No keeps both, and a large file is
@@ -282,9 +286,10 @@ TEST_F(Reminder, ImportLogDecidesWhetherTheFileWasImported) {
     loop.answer(ui::Answer::No);
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 3u);
-    EXPECT_EQ(loop.messages()[1].box.text, u"Das File: \rMy Documents\\Solvadin\\Solvadin.rdt\rwurde offenbar ins "
+    EXPECT_EQ(loop.messages()[1].box.text, u"Das File: \r" + shownData() + u"\rwurde offenbar ins "
                                            u"Ambrel importiert!\rEs ist 6000 kByte gross!\r\rWollen Sie es jetzt "
                                            u"l\u00F6schen?");
+    EXPECT_EQ(loop.messages()[1].box.defaultButton, 1);  // "Nein": Enter deletes nothing
     EXPECT_EQ(loop.messages()[2].box.text.substr(0, 21), u"Sie sollten das File:");
     EXPECT_TRUE(std::filesystem::exists(data));
     EXPECT_TRUE(std::filesystem::exists(logFile()));
@@ -319,7 +324,7 @@ TEST_F(Reminder, FailedDeletionIsTold) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 2u);
     EXPECT_EQ(loop.messages()[1].box.text.rfind(
-                  u"Das File My Documents\\Solvadin\\- Import Logbuch.TXT kann nicht gel\u00F6scht werden: ", 0),
+                  u"Das File " + sys::fromFsPath(logFile()) + u" kann nicht gel\u00F6scht werden: ", 0),
               0u);
     EXPECT_TRUE(std::filesystem::exists(logFile()));
     EXPECT_FALSE(std::filesystem::exists(data));
