@@ -329,7 +329,9 @@ int run(cli::Context& cctx) {
             return kNotWritten;
         }
     }
-    if (host.outcome == Outcome::Done && !host.session.unwritableFile().empty()) return kNotWritten;
+    // A periodic stream also ends at once when its file cannot be written.
+    const bool streamed = gw.queryState == query::kQueryPeriodic;
+    if ((host.outcome == Outcome::Done || streamed) && !host.session.unwritableFile().empty()) return kNotWritten;
     return exitCode(host.outcome);
 }
 

@@ -107,6 +107,9 @@ void QuerySession::start() {
     dataFileName_.clear();
     partialKept_.clear();
     noNewData_ = false;
+    // The lines of a stream that ended without the dialog closing (the logger
+    // fell silent) are offered before a new request empties their file.
+    if (periodicDataPresent && !periodicFile_.empty()) host_.savePeriodic(std::exchange(periodicFile_, {}));
     periodicFile_.clear();
     periodicDataPresent = false;
     if (kind_ == SessionKind::Quick) {
@@ -184,6 +187,7 @@ bool QuerySession::notify(int code, const ui::Payload& payload) {
             if (phase_ == Phase::Periodic) {
                 periodicDataPresent = true;
                 host_.periodicLine(payload.text);
+                if (link_.dataFileFailed()) endUnwritableStream(dataFileName_);
             }
             return true;
         default: return false;
@@ -204,6 +208,8 @@ bool QuerySession::timer(int id) {
             if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download &&
                 phase_ != Phase::Periodic) {
                 silence_.stop(w);
+            } else if (phase_ == Phase::Periodic && link_.dataFileFailed()) {
+                endUnwritableStream(dataFileName_);
             } else if (silence_.silent(w)) {
                 // The logger fell silent: keep what arrived and end the session
                 // before telling so, so that nothing arriving while the message
@@ -458,8 +464,9 @@ void QuerySession::gw8Query() {
         if (phase_ != Phase::Query) return;  // the line went while the interval was asked
         link_.echoLines = 1;
         const bool written = createAnswerFile(stored);
-        if (written) periodicFile_ = ctx_.paths.resolve(stored);
         phase_ = Phase::Periodic;
+        if (!written) return endUnwritableStream(stored);
+        periodicFile_ = ctx_.paths.resolve(stored);
         armSilence();
         send(u"Send/PM/" + number(requestedMark) + u"\r");
         requestStatus(u"Periodische Abfrage", written, stored);
@@ -662,6 +669,21 @@ void QuerySession::endSession(bool failed) {
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();
+}
+
+// A periodic stream whose file cannot be written ends at once, with the reason:
+// it would run on for hours and keep nothing.
+void QuerySession::endUnwritableStream(const sys::LocalText& stored) {
+    const std::string why = link_.dataFileProblem();
+    if (link_.dataFileOpen()) link_.closeDataFile();
+    if (unwritable_.empty()) unwritable_ = stored;
+    periodicFile_.clear();  // what it holds is not the stream
+    endSession(true);
+    const std::filesystem::path path = ctx_.paths.resolve(stored);
+    host_.dialog().message(u"Die Datei " + (path.empty() ? stored : sys::fromFsPath(path)) +
+                           u" kann nicht geschrieben werden" +
+                           (why.empty() ? sys::LocalText() : u" (" + sys::fromUtf8(why) + u")") +
+                           u". Die periodische Abfrage ist beendet.");
 }
 
 bool QuerySession::dataFileLost() {

@@ -183,6 +183,7 @@ private:
     // Closes the session's data file if it is open; true if bytes of it were lost
     // (the file is then named in the status).
     bool dataFileLost();
+    void endUnwritableStream(const sys::LocalText& stored);
     void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
               std::u16string_view caption = {});
     void finish(Outcome outcome);
