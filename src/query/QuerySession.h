@@ -165,6 +165,8 @@ private:
     // Creates the answer file (stored form) as the link's data file; false (and
     // the file named as unwritable) when it cannot be created.
     bool createAnswerFile(const sys::LocalText& stored);
+    // False, after a message naming the station, when a stored path leads out of the root.
+    bool storedInside(const sys::LocalText& stored, std::u16string_view whose);
     // Status text of a request whose file could not be created.
     void requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored);
     // A data download after the momentary values (query kind 1..8, query state 0):
@@ -181,6 +183,7 @@ private:
     // Closes the session's data file if it is open; true if bytes of it were lost
     // (the file is then named in the status).
     bool dataFileLost();
+    void endUnwritableStream(const sys::LocalText& stored);
     void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
               std::u16string_view caption = {});
     void finish(Outcome outcome);
