@@ -95,6 +95,7 @@ void Logger::lineDown() {
     mode_ = Mode::LoggedOff;
     periodicSeconds_ = 0;
     confirmPending_ = false;
+    transferDone_.reset();
     line_.clear();
 }
 
@@ -133,13 +134,16 @@ std::string Logger::loggedOff(const std::string& line) {
 std::string Logger::loggedIn(const std::string& line) {
     const std::int64_t t = now();
     if (line == "logoff") {
+        // A transfer counts as done once the program logs off after it; a line
+        // that goes first leaves the data to be sent again.
+        if (transferDone_) lastTransfer_ = *transferDone_;
         lineDown();
         return {};
     }
     if (line == "Send") return momentaryLines(model_, station_, options_.seed, t) + kEot;
     if (line == "Send/TP") {
         std::string answer = rawData(lastTransfer_);
-        lastTransfer_ = t + 1;  // what was measured up to now has gone
+        transferDone_ = t + 1;  // what was measured up to now has gone, once the program logs off
         return answer;
     }
     if (startsWith(line, "Send/TK/")) {
