@@ -240,10 +240,6 @@ struct Collection::Run {
                 break;
             }
             if (!pick) continue;
-            if (!portUsable(*port, now)) {
-                if (!port->broken) later(port->freeAt);
-                continue;
-            }
             call(*port, *pick);
         }
         if (std::all_of(ports.begin(), ports.end(), [](auto& p) { return p->broken; })) {
@@ -258,24 +254,18 @@ struct Collection::Run {
         }
     }
 
-    // Whether the port can be opened now; a port held by another program is
-    // waited for, one that cannot be opened at all is given up.
-    bool portUsable(Port& port, Clock::time_point now) {
+    // A port that did not open: held by another program (waited for), or not
+    // to be opened at all (given up).
+    void portFailed(Port& port) {
         const serial::OpenResult r = serial::checkDevice(port.device);
-        if (r.error == serial::OpenError::Busy) {
+        port.freeAt = Clock::now() + options.portRecheck;
+        if (r.error == serial::OpenError::Busy || r.error == serial::OpenError::None) {
             if (!port.held && observer) observer->portHeld(port.name, true);
             port.held = true;
-            port.freeAt = now + options.portRecheck;
-            return false;
+            return;
         }
-        if (port.held && observer) observer->portHeld(port.name, false);
-        port.held = false;
-        if (r.error != serial::OpenError::None) {
-            port.broken = true;
-            port.brokenReason = u"Schnittstelle " + port.name + u" nicht zu \u00F6ffnen: " + serial::describe(r);
-            return false;
-        }
-        return true;
+        port.broken = true;
+        port.brokenReason = u"Schnittstelle " + port.name + u" nicht zu \u00F6ffnen: " + serial::describe(r);
     }
 
     void call(Port& port, std::size_t i) {
@@ -309,6 +299,8 @@ struct Collection::Run {
             loop.post(controller.window(), kSessionEnded, {static_cast<std::int64_t>(port.index), {}});
             return;
         }
+        if (port.held && observer) observer->portHeld(port.name, false);
+        port.held = false;
         port.session.start();
     }
 
@@ -320,6 +312,8 @@ struct Collection::Run {
         port.station.reset();
         port.killTimer(kLimitTimer);
         port.link.closePort();
+        // A modem takes a moment to hang up once DTR fell.
+        port.freeAt = Clock::now() + options.hangUpPause;
         if (!options.traceDir.empty()) serial::traceDevice(port.device, nullptr);
         StationState& s = states[i];
         s.running = false;
@@ -358,8 +352,7 @@ struct Collection::Run {
             case Outcome::PortFailed: {
                 // Held by another program after all, or gone: the station waits.
                 --s.report.tries;
-                portUsable(port, Clock::now());
-                if (!port.broken && !port.held) port.freeAt = Clock::now() + options.portRecheck;
+                portFailed(port);
                 changed(i, u"wartet auf eine Schnittstelle");
                 return;
             }

@@ -17,7 +17,8 @@
 // A call that ends busy, without carrier, without dial tone or unanswered is
 // tried again after retryWait, then twice that, and so on (other stations go on
 // meanwhile); a station gets at most stationLimit for one call. A port another
-// program holds is waited for, not counted as a failure. Message boxes of the
+// program holds is waited for, not counted as a failure; a port that cannot be
+// opened at all is given up (and with the last one, the stations left). Message boxes of the
 // sessions are never shown: their texts become the stations' reasons.
 
 #include <atomic>
@@ -44,6 +45,8 @@ struct CollectOptions {
     std::chrono::milliseconds stationLimit{std::chrono::minutes(10)};
     // How often a port held by another program is looked at again.
     std::chrono::milliseconds portRecheck{std::chrono::seconds(5)};
+    // The pause between two calls on one port: the modem hangs up.
+    std::chrono::milliseconds hangUpPause{1000};
     // The wait from CONNECT to the login (0: the station dialog's 2 s).
     int connectWaitMs = 0;
     std::filesystem::path traceDir;  // empty: no traces

@@ -296,14 +296,24 @@ void PhoneExchange::serve() {
             }
             const short ev = fds[i + 1].revents;
             if (n > 0 && (ev & (POLLIN | POLLHUP | POLLERR))) {
+                std::string got;
                 char buf[4096];
-                ssize_t got;
-                while ((got = ::read(l.fd, buf, sizeof buf)) > 0) input(l, {buf, static_cast<std::size_t>(got)});
-                if ((ev & POLLHUP) || (got < 0 && errno == EIO)) {
-                    // The program closed its end (DTR fell): the call ends.
+                ssize_t r;
+                while ((r = ::read(l.fd, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(r));
+                const bool closedNow = r == 0 || (r < 0 && errno == EIO);
+                if (!(ev & POLLHUP) && !closedNow) {
+                    input(l, got);
+                } else if (closedNow) {
+                    // The program's last words, then its end closed (DTR fell): the call ends.
+                    input(l, got);
                     l.up = false;
                     hangUp(l);
                     continue;
+                } else {
+                    // Closed and opened again already: the call ended, and what
+                    // came is the next program's.
+                    hangUp(l);
+                    input(l, got);
                 }
             }
             const std::string said = l.modem.poll(Clock::now());
