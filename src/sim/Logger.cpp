@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "core/Charset.h"
 #include "params/protocol/ParamTime.h"
@@ -133,10 +134,10 @@ std::string Logger::loggedOff(const std::string& line) {
 
 std::string Logger::loggedIn(const std::string& line) {
     const std::int64_t t = now();
+    // A transfer counts as done once the program says anything after it (its
+    // logoff, as a rule); a line that goes first leaves the data to be sent again.
+    if (transferDone_) lastTransfer_ = *std::exchange(transferDone_, std::nullopt);
     if (line == "logoff") {
-        // A transfer counts as done once the program logs off after it; a line
-        // that goes first leaves the data to be sent again.
-        if (transferDone_) lastTransfer_ = *transferDone_;
         lineDown();
         return {};
     }

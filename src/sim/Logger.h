@@ -12,8 +12,8 @@
 // mode each line goes to the parameter handler (by default the model's
 // ParamStore); "PZak/R/" (initialisation, in any state) and "PZak/M/" (data
 // deletion) are handled here. Unknown requests get "Unbk". "Send/TP" sends what
-// was measured since the last transfer the program closed with its "logoff"; a
-// transfer whose line goes before the logoff is sent again next time.
+// was measured since the last transfer the program answered (with its "logoff"
+// or a further request); a transfer whose line goes first is sent again.
 
 #include <cstdint>
 #include <functional>

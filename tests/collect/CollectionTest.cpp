@@ -42,7 +42,7 @@ protected:
         options.retryWait = 20ms;
         options.stationLimit = 10s;
         options.portRecheck = 20ms;
-        options.hangUpPause = 30ms;
+        options.hangUpPause = 50ms;
         options.connectWaitMs = 20;
     }
 
@@ -92,6 +92,11 @@ protected:
         for (const auto& r : reports) out[query::stationName(r)] = r;
         return out;
     }
+
+    // Between two collections, as between two calls of one: the exchange sees a
+    // call end when the program's end of the pty is closed, and a port opened
+    // again at once could pass for the same call.
+    void lettingModemsHangUp() { std::this_thread::sleep_for(options.hangUpPause); }
 
     std::string collective() {
         return testsupport::readFile(ctx.paths.resolve(u"My Documents\\Solvadin\\Solvadin.rdt"));
@@ -190,6 +195,7 @@ TEST_F(Collection, EveryStationOnceWholeAndFailuresApart) {
     // The loggers remember what went: a second run finds nothing new.
     const std::string before = collective();
     options.stations = {"0815/4711", "0815/4712", "0815/4716"};
+    lettingModemsHangUp();
     for (const auto& r : collect()) {
         EXPECT_EQ(r.result, CollectResult::NoNewData) << query::stationName(r);
         EXPECT_EQ(utf8(r.reason), "keine neuen Daten");
@@ -224,9 +230,7 @@ TEST_F(Collection, StoppedCollectionLosesAndDoublesNothingWhenRunAgain) {
     EXPECT_GE(done, 1u);
     EXPECT_LT(done, 4u);  // the rest was cut off or never called
 
-    // The exchange sees a call end when the program's end of the pty is closed;
-    // a port opened again at once could pass for the same call.
-    std::this_thread::sleep_for(50ms);
+    lettingModemsHangUp();
     auto again = collect();
     for (const auto& r : again) EXPECT_NE(r.result, CollectResult::Failed) << query::stationName(r);
     const auto lines = dataLines(collective());
