@@ -55,6 +55,8 @@ const char* const kHelp =
     "  --time-limit S          höchstens so viele Sekunden je Anruf (ohne Angabe 600)\n"
     "  --login-wait MS         Wartezeit zwischen Verbindung und Anmeldung in\n"
     "                          Millisekunden (ohne Angabe 2000)\n"
+    "  --hangup-pause MS       Pause zwischen zwei Anrufen an einem Modem in\n"
+    "                          Millisekunden, damit es auflegen kann (ohne Angabe 1000)\n"
     "  --json DATEI            das Ergebnis je Station als JSON für die Überwachung:\n"
     "                          station, result (new-data, no-new-data, failed),\n"
     "                          reason, tries, bytes, records, first, last,\n"
@@ -128,7 +130,7 @@ private:
 
 int run(cli::Context& cctx) {
     bool all = false;
-    std::string stations, ports, retries, retryWait, timeLimit, loginWait, json, traceDir;
+    std::string stations, ports, retries, retryWait, timeLimit, loginWait, hangUpPause, json, traceDir;
     for (std::size_t i = 0; i < cctx.args.size(); ++i) {
         const std::string& a = cctx.args[i];
         const bool more = i + 1 < cctx.args.size();
@@ -143,6 +145,7 @@ int run(cli::Context& cctx) {
         else if (a == "--retry-wait" && more) retryWait = cctx.args[++i];
         else if (a == "--time-limit" && more) timeLimit = cctx.args[++i];
         else if (a == "--login-wait" && more) loginWait = cctx.args[++i];
+        else if (a == "--hangup-pause" && more) hangUpPause = cctx.args[++i];
         else if (a == "--json" && more) json = cctx.args[++i];
         else if (a == "--trace-dir" && more) traceDir = cctx.args[++i];
         else {
@@ -180,6 +183,10 @@ int run(cli::Context& cctx) {
     if (!loginWait.empty()) {
         if (!count(loginWait, 60000, n) || n == 0) return bad("Ungültiger Wert für --login-wait: " + loginWait);
         options.connectWaitMs = static_cast<int>(n);
+    }
+    if (!hangUpPause.empty()) {
+        if (!count(hangUpPause, 60000, n)) return bad("Ungültiger Wert für --hangup-pause: " + hangUpPause);
+        options.hangUpPause = std::chrono::milliseconds(n);
     }
     options.traceDir = traceDir;
 
