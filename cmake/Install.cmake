@@ -48,6 +48,15 @@ if(TARGET stavrix)
   endforeach()
 endif()
 
+# The nightly collection as systemd user units, installed but not enabled. The
+# user manager also looks below share/ of /usr, /usr/local and ~/.local.
+set(STAVRIX_SYSTEMD_USER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/systemd/user CACHE STRING
+    "Where the systemd user units of the nightly collection go")
+set(STAVRIX_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
+configure_file(${packaging}/systemd/stavrix-collect.service.in ${generated}/systemd/stavrix-collect.service @ONLY)
+install(FILES ${generated}/systemd/stavrix-collect.service ${packaging}/systemd/stavrix-collect.timer
+        DESTINATION ${STAVRIX_SYSTEMD_USER_DIR})
+
 # Manual pages, with the version filled in, compressed as Debian keeps them.
 set(man_gz)
 foreach(page ${man_pages})

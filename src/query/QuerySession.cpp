@@ -227,7 +227,8 @@ void QuerySession::onConnected() {
     host_.dialog().setCursor(ui::Cursor::Wait);
     if (state() == Connected) {
         phase_ = Phase::Login;
-        host_.dialog().setTimer(LINK_CONNECTED, kind_ == SessionKind::StationData ? 2000 : 1000);
+        const int wait = connectWaitMs > 0 ? connectWaitMs : kind_ == SessionKind::StationData ? 2000 : 1000;
+        host_.dialog().setTimer(LINK_CONNECTED, wait);
         setState(LoginSent);
         link_.resetReceiveLine();
     } else if (phase_ == Phase::Login) {

@@ -112,6 +112,8 @@ public:
     Outcome outcome() const { return outcome_; }
     // The file of the last query that could not be written (empty: none).
     const sys::LocalText& unwritableFile() const { return unwritable_; }
+    // The last download found nothing new since the one before.
+    bool noNewData() const { return noNewData_; }
 
     // Query kind of combo 1039 (0 "Momentan", 1 "Info", 2 "Statistik",
     // 3 "Periodisch"); the quick query always uses 0.
@@ -128,6 +130,10 @@ public:
     // Logger minute mark of "now" at the start of the last download (0: none yet).
     std::uint32_t nowMark = 0;
     std::uint32_t dialCountdown = 0;
+    // The wait between an open line and the login in ms; 0: the dialog's own
+    // (2 s in the station data dialog, 1 s in the quick query). A collection's
+    // tests shorten it.
+    int connectWaitMs = 0;
 
     // Texts shown by the session, for the host and tests.
     sys::LocalText readyText() const;
