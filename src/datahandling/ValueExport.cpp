@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <queue>
+#include <type_traits>
 #include <vector>
 
 #include "datahandling/ExportOutput.h"
@@ -76,9 +76,7 @@ template <class Less>
 class RunSorter {
 public:
     RunSorter(std::size_t runValues, std::string spillDir) : runValues_(std::max<std::size_t>(runValues, 16)),
-                                                             spillDir_(std::move(spillDir)) {
-        run_.reserve(std::min<std::size_t>(runValues_, 1 << 16));
-    }
+                                                             spillDir_(std::move(spillDir)) {}
     ~RunSorter() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -86,8 +84,10 @@ public:
     RunSorter& operator=(const RunSorter&) = delete;
 
     bool add(const Value& v) {
-        run_.push_back(v);
-        return run_.size() < runValues_ || spill();
+        const std::size_t b = kBySeries ? v.series : 0;
+        if (b >= buckets_.size()) buckets_.resize(b + 1);
+        buckets_[b].push_back(v);
+        return ++held_ < runValues_ || spill();
     }
     int error() const { return error_; }
 
@@ -95,20 +95,39 @@ public:
     // replaced by a later one of the same key. False on a read error.
     template <class F, class M>
     bool drain(F&& f, M&& merged) {
-        std::sort(run_.begin(), run_.end(), Less{});
+        sortRun();
         if (runs_.empty()) {
-            emitGroups(run_.data(), run_.data() + run_.size(), f, merged);
+            for (const auto& b : buckets_) emitGroups(b.data(), b.data() + b.size(), f, merged);
             return true;
         }
-        if (!run_.empty() && !spill()) return false;
+        if (held_ > 0 && !spill()) return false;
         return mergeRuns(f, merged);
     }
 
 private:
+    // Sorting by series, each series gathers in a bucket of its own as the values
+    // come; by time, all share one.
+    static constexpr bool kBySeries = std::is_same_v<Less, BySeriesThenTime>;
+
     struct Run {
         off_t offset;
         std::size_t count;
     };
+
+    // Values come in file order: each series in it is mostly in time order
+    // already, so only a bucket whose times go back somewhere (a repeated
+    // stretch) is sorted; the sort keeps the file order of equal times.
+    void sortRun() {
+        for (auto& b : buckets_) {
+            if constexpr (kBySeries) {
+                auto byTime = [](const Value& x, const Value& y) { return x.time < y.time; };
+                if (!std::is_sorted(b.begin(), b.end(), byTime)) std::stable_sort(b.begin(), b.end(), byTime);
+            } else {
+                if (!std::is_sorted(b.begin(), b.end(), Less{})) std::sort(b.begin(), b.end(), Less{});
+            }
+        }
+    }
+
     static bool sameKey(const Value& a, const Value& b) { return a.series == b.series && a.time == b.time; }
 
     template <class F, class M>
@@ -135,12 +154,17 @@ private:
 
     bool spill() {
         if (fd_ < 0 && !openSpill()) return false;
-        std::sort(run_.begin(), run_.end(), Less{});
-        std::string_view bytes(reinterpret_cast<const char*>(run_.data()), run_.size() * sizeof(Value));
-        if (!writeAll(fd_, bytes, error_)) return false;
-        runs_.push_back({spillEnd_, run_.size()});
-        spillEnd_ += static_cast<off_t>(bytes.size());
-        run_.clear();
+        sortRun();
+        std::size_t count = 0;
+        for (auto& b : buckets_) {
+            std::string_view bytes(reinterpret_cast<const char*>(b.data()), b.size() * sizeof(Value));
+            if (!writeAll(fd_, bytes, error_)) return false;
+            count += b.size();
+            std::vector<Value>().swap(b);
+        }
+        runs_.push_back({spillEnd_, count});
+        spillEnd_ += static_cast<off_t>(count * sizeof(Value));
+        held_ = 0;
         return true;
     }
 
@@ -173,23 +197,26 @@ private:
 
     template <class F, class M>
     bool mergeRuns(F& f, M& merged) {
+        // Few runs: the smallest head is found by looking at each.
         std::vector<Cursor> cursors(runs_.size());
-        auto later = [&](std::size_t a, std::size_t b) {
-            return Less{}(cursors[b].buffer[cursors[b].pos], cursors[a].buffer[cursors[a].pos]);
-        };
-        std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
+        std::vector<std::size_t> live;
         for (std::size_t i = 0; i < runs_.size(); ++i) {
             cursors[i].run = runs_[i];
             if (runs_[i].count == 0) continue;
             if (!refill(cursors[i])) return false;
-            heap.push(i);
+            live.push_back(i);
         }
+        const Less less{};
         bool have = false;
         Value pending{};
-        while (!heap.empty()) {
-            const std::size_t i = heap.top();
-            heap.pop();
-            Cursor& c = cursors[i];
+        while (!live.empty()) {
+            std::size_t pick = 0;
+            for (std::size_t k = 1; k < live.size(); ++k) {
+                const Cursor& a = cursors[live[k]];
+                const Cursor& b = cursors[live[pick]];
+                if (less(a.buffer[a.pos], b.buffer[b.pos])) pick = k;
+            }
+            Cursor& c = cursors[live[pick]];
             const Value v = c.buffer[c.pos];
             if (have && sameKey(pending, v)) {
                 merged();
@@ -201,10 +228,12 @@ private:
             ++c.pos;
             ++c.next;
             if (c.pos == c.buffer.size()) {
-                if (c.next == c.run.count) continue;
-                if (!refill(c)) return false;
+                if (c.next == c.run.count) {
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+                } else if (!refill(c)) {
+                    return false;
+                }
             }
-            heap.push(i);
         }
         if (have) f(pending);
         return true;
@@ -213,7 +242,8 @@ private:
     static constexpr std::size_t kWindow = 4096;
     std::size_t runValues_;
     std::string spillDir_;
-    std::vector<Value> run_;
+    std::vector<std::vector<Value>> buckets_;
+    std::size_t held_ = 0;
     std::vector<Run> runs_;
     int fd_ = -1;
     off_t spillEnd_ = 0;

@@ -44,7 +44,7 @@ struct ValueExportOptions {
     bool utc = false;                // times in UTC instead of the logger's standard time
     bool excel = false;              // CSV: ";", decimal comma, byte-order mark
     int utcOffsetMinutes = 0;        // of the logger's clock: local standard time - UTC
-    std::size_t runValues = 1 << 20; // values sorted in memory at a time
+    std::size_t runValues = 1 << 21; // values sorted in memory at a time (24 bytes each)
 };
 
 // Writes `outPath` from `rawPath` in the chosen format (Table: the export table).
