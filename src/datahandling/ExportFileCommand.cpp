@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cctype>
+
 #include "datahandling/RawDataExport.h"
 #include "platform/sys/Paths.h"
 #include "resources/Resources.h"
@@ -36,7 +38,10 @@ ui::FileRequest tableFileRequest(const core::AppPaths& paths, const std::filesys
     ui::FileRequest r;
     r.save = true;
     r.title = u"W\u00e4hle Solvadin File";
-    r.filters = {{u"Tabelle .SVT", u"*.svt"}, {u"All (*.*)", u"*.*"}};
+    r.filters = {{u"Tabelle .SVT", u"*.svt"},
+                 {u"CSV (UTF-8)", u"*.csv"},
+                 {u"ZRXP", u"*.zrx"},
+                 {u"All (*.*)", u"*.*"}};
     r.defaultExt = u".svt";
     r.initialFolder = sys::fromFsPath(paths.exportFolder);
     r.initialName = sys::fromFsPath(rawFile.stem()) + u".svt";
@@ -56,17 +61,34 @@ void exportDataFile(core::AppContext& ctx, ui::Dialog& owner) {
         return;
     }
 
+    ValueExportOptions options;
+    options.format = exportFormatOf(outPath);
+    options.utcOffsetMinutes = standardUtcOffsetMinutes();
     owner.setCursor(ui::Cursor::Wait);
-    ExportResult result = exportRawData(rawPath.string(), outPath.string());
+    ExportResult result = exportValues(rawPath.string(), outPath.string(), options);
     owner.setCursor(ui::Cursor::Arrow);
     for (auto& warning : result.warnings) owner.message(std::move(warning));
-    if (result.status != ExportStatus::Ok)
+    if (result.status != ExportStatus::Ok) {
         owner.message(sys::fromUtf8(exportFailureText(result, rawPath.string(), outPath.string())));
-    else
-        owner.message(exportDoneText(outPath), {}, ui::Icon::Info);
+        return;
+    }
+    sys::LocalText done = exportDoneText(outPath);
+    if (result.merged > 0)
+        done += u"\r" + sys::fromUtf8(std::to_string(result.merged)) +
+                u" mehrfach vorhandene Werte zusammengefasst (der sp\u00e4tere Download gilt).";
+    owner.message(std::move(done), {}, ui::Icon::Info);
+}
+
+ExportFormat exportFormatOf(const std::filesystem::path& out) {
+    std::string ext = out.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".csv") return ExportFormat::Csv;
+    if (ext == ".zrx" || ext == ".zrxp") return ExportFormat::Zrxp;
+    return ExportFormat::Table;
 }
 
 sys::LocalText exportDoneText(const std::filesystem::path& table) {
+    if (exportFormatOf(table) != ExportFormat::Table) return u"Die Daten wurden geschrieben:\r" + sys::fromFsPath(table);
     return u"Die Exporttabelle wurde geschrieben:\r" + sys::fromFsPath(table);
 }
 

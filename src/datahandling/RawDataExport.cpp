@@ -15,45 +15,13 @@
 #include <unordered_map>
 
 #include "core/Charset.h"
+#include "datahandling/ExportOutput.h"
 #include "datahandling/RawDataReader.h"
 #include "datahandling/RawLineReader.h"
 #include "datahandling/ValueTexts.h"
 
 namespace datahandling {
 namespace {
-
-constexpr std::size_t kFlushSize = 1 << 20;  // fewer, larger writes cost the kernel less
-
-// The output, gathered until a flush. Data lines are written through a raw pointer:
-// they are nearly all of the export and the hot path.
-class OutBuffer {
-public:
-    char* reserve(std::size_t n) {
-        if (len_ + n > cap_) grow(len_ + n);
-        return data_.get() + len_;
-    }
-    void commit(char* end) { len_ = static_cast<std::size_t>(end - data_.get()); }
-    void append(std::string_view s) {
-        char* p = reserve(s.size());
-        std::memcpy(p, s.data(), s.size());
-        len_ += s.size();
-    }
-    void push(char c) { *reserve(1) = c, ++len_; }
-    std::string_view view() const { return {data_.get(), len_}; }
-    std::size_t size() const { return len_; }
-    void clear() { len_ = 0; }
-
-private:
-    void grow(std::size_t need) {
-        std::size_t cap = std::max(need, std::max<std::size_t>(cap_ * 2, kFlushSize + 64 * 1024));
-        auto bigger = std::make_unique_for_overwrite<char[]>(cap);
-        if (len_ > 0) std::memcpy(bigger.get(), data_.get(), len_);
-        data_ = std::move(bigger);
-        cap_ = cap;
-    }
-    std::unique_ptr<char[]> data_;
-    std::size_t len_ = 0, cap_ = 0;
-};
 
 void appendLocal(OutBuffer& out, std::u16string_view text) {
     char* p = out.reserve(text.size());
@@ -188,61 +156,6 @@ private:
     DateTexts dates_;
 };
 
-bool writeAll(int fd, std::string_view bytes, int& error) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A new file beside `target`, removed again unless committed.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) : target_(target) {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        if (fd_ < 0) error_ = errno;
-        created_ = fd_ >= 0;
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (created_ && !committed_) ::unlink(path_.c_str());
-    }
-    int fd() const { return fd_; }
-    int error() const { return error_; }
-    bool commit() {
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            error_ = errno;
-            return false;
-        }
-        if (::rename(path_.c_str(), target_.c_str()) != 0) {
-            error_ = errno;
-            return false;
-        }
-        committed_ = true;
-        return true;
-    }
-
-private:
-    std::string target_, path_;
-    int fd_ = -1;
-    int error_ = 0;
-    bool created_ = false;
-    bool committed_ = false;
-};
-
 }  // namespace
 
 ExportResult exportRawData(const std::string& rawPath, const std::string& outPath) {
@@ -305,6 +218,9 @@ std::string exportFailureText(const ExportResult& r, const std::string& rawPath,
             return "Das Exportfile darf nicht das Rohdatenfile selbst sein: " + outPath;
         case ExportStatus::OutputFailed:
             return "Exportfile kann nicht geschrieben werden: " + outPath + "\n" + fileErrorText(r.error);
+        case ExportStatus::WideManyStations:
+            return "Eine breite Tabelle (--wide) nimmt nur eine Station auf; die Datei enth\u00e4lt mehrere: " +
+                   r.detail;
     }
     return {};
 }

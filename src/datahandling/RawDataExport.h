@@ -25,6 +25,7 @@
 // only when everything was written: a failed export, a raw file without SOH too,
 // leaves an existing file as it was.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,18 @@ enum class ExportStatus {
     NoSoh,          // "Datenfile defekt!"; nothing is written
     OutputFailed,   // the output cannot be written; an existing file is untouched
     SameFile,       // the output names the raw data file itself; nothing is written
+    WideManyStations,  // CSV --wide of a file with more than one station; nothing is written
 };
 
 struct ExportResult {
     ExportStatus status = ExportStatus::Ok;
     int error = 0;                          // errno of a file failure
     std::vector<sys::LocalText> warnings;   // "Head not complete: ..." in file order
+    // CSV and ZRXP: values written, and values left out because a later one of the
+    // same station, channel and time replaced them.
+    std::uint64_t values = 0;
+    std::uint64_t merged = 0;
+    std::string detail;                     // what a failure needs said beyond the status
 };
 
 ExportResult exportRawData(const std::string& rawPath, const std::string& outPath);

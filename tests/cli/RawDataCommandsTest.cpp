@@ -45,6 +45,33 @@ TEST_F(RawDataCommands, ExportFailures) {
     EXPECT_EQ(runCli(root.path(), {"export", raw.string()}).exitCode, 2);
 }
 
+// The value formats: the merge is reported, the options are checked, the help
+// text is there.
+TEST_F(RawDataCommands, ExportFormats) {
+    const std::string golden = (kData / "golden.rdt").string();
+    const std::string twice = readFile(kData / "golden.rdt") + readFile(kData / "golden.rdt");
+    auto raw = root.write("twice.rdt", twice);
+    auto out = root.path() / "out.csv";
+    auto r = runCli(root.path(), {"export", raw.string(), out.string(), "--format", "csv", "--utc"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("mehrfach vorhandene Werte zusammengefasst"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(out).rfind("station,station_name,channel", 0), 0u);
+
+    const std::vector<std::vector<std::string>> wrong = {
+        {"export", golden, out.string(), "--format", "xls"},
+        {"export", golden, out.string(), "--wide"},
+        {"export", golden, out.string(), "--format", "zrxp", "--excel"},
+        {"export", golden, out.string(), "--utc"},
+        {"export", golden, out.string(), "--bunt"},
+    };
+    for (const auto& args : wrong) EXPECT_EQ(runCli(root.path(), args).exitCode, 2) << args[3];
+
+    r = runCli(root.path(), {"export", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--format F"), std::string::npos);
+    EXPECT_NE(r.out.find("Beispiel:"), std::string::npos);
+}
+
 TEST_F(RawDataCommands, TablePrintsTheTableLines) {
     auto r = runCli(root.path(), {"table", (kData / "golden.rdt").string(), "--channel", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -57,7 +57,10 @@ TEST_F(ExportCommand, WritesWhatTheCommandLineExportWrites) {
     const ui::FileRequest& save = loop.files()[1].request;
     EXPECT_TRUE(save.save);
     EXPECT_EQ(save.title, u"W\u00e4hle Solvadin File");
-    EXPECT_EQ(filters(save), (Filters{{u"Tabelle .SVT", u"*.svt"}, {u"All (*.*)", u"*.*"}}));
+    EXPECT_EQ(filters(save), (Filters{{u"Tabelle .SVT", u"*.svt"},
+                                      {u"CSV (UTF-8)", u"*.csv"},
+                                      {u"ZRXP", u"*.zrx"},
+                                      {u"All (*.*)", u"*.*"}}));
     EXPECT_EQ(save.defaultExt, u".svt");
     EXPECT_EQ(save.initialFolder, sys::fromFsPath(ctx.paths.exportFolder));
     EXPECT_EQ(save.initialName, u"golden.svt");
@@ -74,6 +77,23 @@ TEST_F(ExportCommand, WritesWhatTheCommandLineExportWrites) {
     EXPECT_EQ(readFile(exported()), readFile(kData / "golden.svt"));
     // The station's raw data file stays as it was.
     EXPECT_EQ(sys::readField(ctx.currentStation.rawDataPath), u"");
+}
+
+// The name chosen says the format; the file is what the command line writes.
+TEST_F(ExportCommand, CsvAndZrxpByTheChosenName) {
+    const auto raw = root.write("SVData/golden.rdt", readFile(kData / "golden.rdt"));
+    for (const char* format : {"csv", "zrxp"}) {
+        SCOPED_TRACE(format);
+        const auto out = ctx.paths.exportFolder / (std::string("golden.") + (format[0] == 'c' ? "csv" : "zrx"));
+        choose(raw, out);
+        ASSERT_FALSE(loop.messages().empty());
+        EXPECT_EQ(loop.messages().back().box.text, u"Die Daten wurden geschrieben:\r" + sys::fromFsPath(out));
+        const auto byCli = root.path() / "cli.out";
+        auto r = testsupport::runCli(root.path().string(), {"export", raw.string(), byCli.string(), "--format", format});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(out), readFile(byCli));
+        EXPECT_NE(readFile(out).find(format[0] == 'c' ? "station,station_name" : "#ZRXPVERSION"), std::string::npos);
+    }
 }
 
 TEST_F(ExportCommand, CancellingEitherDialogWritesNothing) {
