@@ -161,6 +161,7 @@ protected:
         b.timers[0].duration = 5;
         b.timers[0].shift = 730;
         b.timers[0].alarmChannel = 1;
+        b.connections[3].pcBaud = 3;
     }
     std::u16string text(const std::string& key) const {
         const auto fields = byKey(describe(p));
@@ -191,7 +192,9 @@ TEST_F(ParamFieldsRm7, ValuesReadAsTheEditorsShowThem) {
         {"timer[1].duration", u"Timer 1 Dauer: 05 min"},
         {"timer[1].shift", u"Timer 1 Verschiebung: 07:30"},
         {"timer[1].alarmChannel", u"Timer 1 Alarmkanal: A1:Hochwasser"},
-        {"connection[4].pcBaud", u"Verbindung 4 PC Baudrate: 1200"},
+        {"connection[4].pcBaud", u"Verbindung 4 PC Baudrate: 9600"},
+        {"connection[1].pcBaud", u"Verbindung 1 PC Baudrate: 1200"},
+        {"connection[2].pcBaud", u"(fehlt)"},  // not set up
         {"channel[3].active", u"(fehlt)"},
     };
     for (const auto& [key, expected] : cases) EXPECT_EQ(sys::toUtf8(text(key)), sys::toUtf8(expected)) << key;

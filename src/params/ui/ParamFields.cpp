@@ -386,6 +386,12 @@ void addField(std::vector<ReadableField>& out, const std::string& record, const 
     out.push_back({record + "." + std::string(name), label, std::u16string(field), std::move(text), std::move(exact)});
 }
 
+bool isBlank(const std::byte* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (bytes[i] != std::byte{0}) return false;
+    return true;
+}
+
 void identity(const ModelParams& p, std::vector<ReadableField>& out) {
     addField(out, "logger", u"Logger", "ownerCode", u"Datenherr", p.ownerCode(), p.ownerCode());
     addField(out, "logger", u"Logger", "stationNumber", u"Stations-Nr.", p.stationNumber(), p.stationNumber());
@@ -407,6 +413,8 @@ std::vector<ReadableField> describe(const ModelParams& p) {
             if (spec.slotSize != 0) record += "[" + std::to_string(slot + 1) + "]";
             const std::u16string label = recordLabel(spec.kind, model.id, slot + 1);
             const std::byte* bytes = slotBytes(p.bytes(), spec, slot);
+            // Connections have no count: the second and later are shown once set up.
+            if (spec.kind == Kind::Connection && slot > 0 && isBlank(bytes, spec.slotSize)) continue;
             for (const FieldSpec& f : spec.fields) {
                 const std::uint8_t use = f.useFor(model.id);
                 if (!(use & (kRead | kSend)) || f.type == FieldType::Word) continue;

@@ -35,7 +35,8 @@ struct FieldDifference {
 };
 
 // The fields of the records in use, record by record in the order of the
-// model's transfers, the logger record first.
+// model's records, the logger record first. A connection after the first is
+// in use once any of its bytes is set (connections have no count).
 std::vector<ReadableField> describe(const ModelParams& params);
 
 // Every field whose stored value differs between `a` and `b` (both of one
