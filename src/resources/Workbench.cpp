@@ -2,7 +2,8 @@
 // layout: title and status lines, the station, version, serial-number and
 // calibration lines, "Bearbeiten", "Aktuell", "Quit" on the left, the group
 // radio buttons (id 1400 + group code) in the frame "Parameter" on the right,
-// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom.
+// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom,
+// "File" also with "Vergleichen...".
 
 #include <utility>
 #include <vector>
@@ -42,16 +43,17 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
         y += 16;
     }
     if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, 110, 16}, ui::Hidden));
-    c.push_back(group(u"File", {4, 272, 114, 44}));
+    c.push_back(group(u"File", {4, 272, 114, 72}));
     c.push_back(button(1060, u"lesen", {8, 288, 50, 24}));
     c.push_back(button(1061, u"schreiben", {60, 288, 54, 24}));
+    c.push_back(button(1065, u"Vergleichen...", {8, 314, 106, 24}));
     c.push_back(group(u"Logger", {122, 272, 114, 44}));
     c.push_back(button(1062, u"lesen", {126, 288, 50, 24}));
     c.push_back(button(1063, u"schreiben", {178, 288, 54, 24}));
     return c;
 }
 
-constexpr int kHeight = 318;
+constexpr int kHeight = 346;
 
 const std::vector<Radio> kRm7Radios = {
     {0, u"alle Gruppen"}, {1, u"Logger"},     {2, u"Berechnung"},      {3, u"Verbindung"},

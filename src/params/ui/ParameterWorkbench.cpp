@@ -142,6 +142,7 @@ void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
             }
             return;
         case kFileWrite: saveParamFile(*this, ctx_.paths, params_); return;
+        case kFileCompare: compareCommand(); return;
         case kQuit: quit(); return;
         default: return;
     }
@@ -166,6 +167,13 @@ void ParameterWorkbench::transfer(bool write) {
     if (!g || g->request == 0) return;  // "Datum + Zeit": its editor reads and sets the clock
     if (emptyGroup(*g)) return;
     if (!session_) return;
+    if (write && g->code == kAllGroups) {
+        const ui::Answer a = message(u"Den angezeigten Parametersatz an den Logger senden?\r\n"
+                                     u"(Nein: zuerst die Unterschiede zum Logger zeigen)",
+                                     u"Logger schreiben", ui::Icon::Question, ui::Buttons::YesNoCancel);
+        if (a == ui::Answer::Cancel) return;
+        if (a == ui::Answer::No) return readForComparison(true);
+    }
     setCheck(kCurrent, ui::Check::Unchecked);
     state_.recordIndex = 0;
     state_.readRequest = write ? 0 : g->request;
@@ -207,10 +215,53 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
         setCursor(ui::Cursor::Arrow);
         if (row_.doneText) setText(kProgress, u"Fertig!");
     }
+    afterSession();
 }
 
 void ParameterWorkbench::onTimer(int id) {
     if (session_) session_->timer(*this, id);
+    afterSession();
+}
+
+void ParameterWorkbench::compareCommand() {
+    const ui::Answer a = message(u"Den angezeigten Satz mit dem des Loggers vergleichen?\r\n(Nein: mit einer Parameterdatei)",
+                                 u"Vergleichen", ui::Icon::Question, ui::Buttons::YesNoCancel);
+    if (a == ui::Answer::No) compareWithFile(*this, ctx_.paths, params_);
+    if (a == ui::Answer::Yes) readForComparison(false);
+}
+
+void ParameterWorkbench::readForComparison(bool offerSend) {
+    if (!session_) return;
+    comparison_.begin(params_, offerSend);
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 1;
+    state_.writeRequest = 0;
+    state_.transferScope = 3;
+    session_->start(*this);
+}
+
+// A comparison's read has ended: the shown set back, the differences shown,
+// and the whole set sent when the user chose so.
+void ParameterWorkbench::afterSession() {
+    if (!comparison_.running() || session_->outcome() == ParamOutcome::None) return;
+    if (session_->outcome() != ParamOutcome::Done) {  // the session said why
+        comparison_.cancel(params_);
+        showStation();
+        setCheck(kCurrent, ui::Check::Indeterminate);
+        return;
+    }
+    const bool offerSend = comparison_.offerSend();
+    std::vector<FieldDifference> differences = comparison_.finish(params_);
+    showStation();
+    setCheck(kCurrent, differences.empty() ? ui::Check::Checked : ui::Check::Indeterminate);
+    if (!showLoggerDifferences(*this, std::move(differences), offerSend)) return;
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 0;
+    state_.writeRequest = 1;
+    state_.transferScope = 3;
+    session_->start(*this);
 }
 
 void ParameterWorkbench::quit() {

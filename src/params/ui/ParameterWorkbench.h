@@ -25,6 +25,7 @@
 #include "params/protocol/ModelParams.h"
 #include "params/protocol/ParamSession.h"
 #include "params/ui/DialogSessionHost.h"
+#include "params/ui/SetComparison.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -64,6 +65,7 @@ public:
     static constexpr int kCurrent = kCtlCurrent;      // 1055
     static constexpr int kFileRead = 1060, kFileWrite = 1061, kLoggerRead = 1062, kLoggerWrite = 1063,
                          kEdit = 1064, kQuit = 2;
+    static constexpr int kFileCompare = 1065;         // "Vergleichen..." under "File"
     static constexpr int kRadioBase = 1400;           // + group code
 
     // `link` null: a picture without a logger (no session, no port).
@@ -92,6 +94,11 @@ private:
     bool emptyGroup(const WorkbenchGroup& g);
     void showStation();
     void closeLink();
+    // "Vergleichen...": with a file, or with the logger's set (read over the
+    // shown one and put back); before "schreiben" of all groups with "Senden".
+    void compareCommand();
+    void readForComparison(bool offerSend);
+    void afterSession();
 
     core::AppContext& ctx_;
     comm::CommLink* link_;
@@ -101,6 +108,7 @@ private:
     ParamSessionState state_;
     DialogSessionHost host_;
     std::unique_ptr<ParamSession> session_;
+    SetComparison comparison_;
 };
 
 // Command 40027 and the start panel's "Parametrieren...": the workbench of the model.
