@@ -18,7 +18,7 @@ namespace cli {
 const char* const kLoggerClockUsage =
     "  logger clock [--model M] [--port P | --station DATENHERR/NUMMER] [--set] [--summer-time auto|yes|no]\n"
     "                                Uhr des Loggers mit der des Rechners vergleichen (Abweichung in s),\n"
-    "                                mit --set stellen\n";
+    "                                mit --set stellen";
 
 const char* const kLoggerClockHelp =
     "Aufruf: stavrix-cli logger clock [--model M] [--port P | --station DATENHERR/NUMMER]\n"

@@ -27,7 +27,8 @@
 namespace cli {
 
 const char* const kParamsViewUsage =
-    "  params show [--model M] DATEI [--raw | --json]   Parametersatz der Datei in Worten der Editoren\n"
+    "  params show [--model M] DATEI [--raw | --json]\n"
+    "                                Den Parametersatz der Datei zeigen, wie die Editoren ihn zeigen\n"
     "  params diff [--model M] DATEI_A DATEI_B [--json]\n"
     "  params diff [--model M] DATEI [--port P | --station DATENHERR/NUMMER] [--json]\n"
     "                                Unterschiede zweier Parametersätze (oder der Datei und des Loggers);\n"
