@@ -207,7 +207,21 @@ TEST_F(ParamFieldsRm7, DifferencesBelowTheShownDecimalsAndOfCountsAreNamed) {
     q.block().channels[1].hysteresis = 0.501f;  // shown "0.50" with two decimals
     auto d = compare(p, q);
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_EQ(differenceLine(d[0]), "Messkanal 2 Hysterese: 0.500 \u2192 0.501");
+    EXPECT_EQ(differenceLine(d[0]), "Messkanal 2 Hysterese: 0.500 m\u00FCM \u2192 0.501 m\u00FCM");
+    // Fewer decimals and a changed value at once: the change still shows.
+    q.block().channels[1].hysteresis = 0.05f;
+    q.block().channels[1].decimals = 0;
+    d = compare(p, q);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(differenceLine(d[1]), "Messkanal 2 Hysterese: 0.500 m\u00FCM \u2192 0.050 m\u00FCM");
+    q.block().channels[1].decimals = 2;
+    q.block().channels[1].hysteresis = 0.5f;
+    q.block().channels[0].measureType = 11;  // unknown either way: the numbers named
+    p.block().channels[0].measureType = 10;
+    d = compare(p, q);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(differenceLine(d[0]), "Messkanal 1 Messart: unbekannt (10) \u2192 unbekannt (11)");
+    q.block().channels[0].measureType = 10;
 
     q.block().channelCount = 1;
     d = compare(p, q);

@@ -381,9 +381,23 @@ std::u16string shown(const ModelParams& p, const Row& row, Kind kind, const Fiel
     return {};
 }
 
+// As shown(), but numbers shown with the channel's decimals get all three.
+std::u16string shownInFull(const ModelParams& p, const Row& row, Kind kind, const FieldSpec& f, const std::byte* slot) {
+    if (row.show != Show::ChannelValue && row.show != Show::Hysteresis) return shown(p, row, kind, f, slot);
+    Row full = row;
+    full.show = Show::Real;
+    const std::u16string number = shown(p, full, kind, f, slot);
+    const std::u16string text = shown(p, row, kind, f, slot);
+    const std::size_t blank = text.find(u' ');
+    return blank == std::u16string::npos ? number : number + text.substr(blank);
+}
+
 void addField(std::vector<ReadableField>& out, const std::string& record, const std::u16string& label,
-              std::string_view name, std::u16string_view field, std::u16string text, std::u16string exact) {
-    out.push_back({record + "." + std::string(name), label, std::u16string(field), std::move(text), std::move(exact)});
+              std::string_view name, std::u16string_view field, std::u16string text, std::u16string exact,
+              std::u16string full = {}) {
+    if (full.empty()) full = text;
+    out.push_back({record + "." + std::string(name), label, std::u16string(field), std::move(text), std::move(exact),
+                   std::move(full)});
 }
 
 bool isBlank(const std::byte* bytes, std::size_t size) {
@@ -433,7 +447,8 @@ std::vector<ReadableField> describe(const ModelParams& p) {
                     addField(out, record, label, f.name, widen(f.name), exact, exact);
                     continue;
                 }
-                addField(out, record, label, f.name, row->label, shown(p, *row, spec.kind, f, bytes), exact);
+                addField(out, record, label, f.name, row->label, shown(p, *row, spec.kind, f, bytes), exact,
+                         shownInFull(p, *row, spec.kind, f, bytes));
             }
             // The timer's alarm channel is kept in the block and shown by the RM-7
             // editor, but not on the wire.
@@ -468,8 +483,8 @@ std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b)
         auto other = byKey.find(f.key);
         if (other == byKey.end() || other->second->exact == f.exact) continue;
         const ReadableField& g = *other->second;
-        const bool alike = g.text == f.text;
-        out.push_back({f.key, f.record, f.field, alike ? f.exact : f.text, alike ? g.exact : g.text});
+        const bool alike = g.full == f.full;
+        out.push_back({f.key, f.record, f.field, alike ? f.exact : f.full, alike ? g.exact : g.full});
     }
     for (const ReadableField& f : fb) {
         if (recordsOfA.count(f.record) || told[f.record]) continue;

@@ -24,6 +24,7 @@ struct ReadableField {
     std::u16string field;   // "Kommastellen"
     std::u16string text;    // "2", "Pegel müM / müM", "0.50 m"
     std::u16string exact;   // the stored value in full (as on the wire): what compare() compares
+    std::u16string full;    // as `text`, but numbers with all their decimals ("0.050 m")
 };
 
 struct FieldDifference {
@@ -41,8 +42,9 @@ std::vector<ReadableField> describe(const ModelParams& params);
 
 // Every field whose stored value differs between `a` and `b` (both of one
 // model), in the order of `a`; a record that only one set has in use is one
-// difference of its own. Where two values differ but look alike as the editor
-// shows them (decimals hidden, an unknown choice), the exact values are shown.
+// difference of its own. Numbers are named with all their decimals, so a
+// change the channel's decimals would hide shows; where two values still look
+// alike (an unknown choice), the exact values are named.
 std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b);
 
 // "Messkanal 4 Kommastellen: 2 → 0", or "Messkanal 5: vorhanden → fehlt", in
