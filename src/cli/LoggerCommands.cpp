@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/LoggerCommands.h"
+#include "cli/ClockCommand.h"
 #include "cli/TerminalText.h"
 #include "core/LoggerModel.h"
 #include "params/ui/DataDeletionDialog.h"
@@ -149,8 +150,9 @@ bool ownerAllowed(const core::AppContext& ctx, const std::string& owner) {
 }
 
 int loggerCommand(Context& cctx) {
-    if (cctx.args.empty()) return usage("Es fehlt init oder delete.", kLoggerHelp);
+    if (cctx.args.empty()) return usage("Es fehlt init, delete oder clock.", kLoggerHelp);
     const std::string& sub = cctx.args[0];
+    if (sub == "clock") return loggerClock(cctx);
     if (sub != "init" && sub != "delete") return usage("Unbekannter Unterbefehl: " + sub, kLoggerHelp);
     const bool init = sub == "init";
     LoggerOptions o;
@@ -214,7 +216,8 @@ int loggerCommand(Context& cctx) {
     return kLoggerWrongStation;  // the logger refused: another station
 }
 
-const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp, loggerCommand});
+const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp + "\n" + kLoggerClockUsage,
+                           loggerCommand});
 
 }  // namespace
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include "datahandling/StationDirectory.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Paths.h"
+#include "params/protocol/LoggerClock.h"
 #include "query/DownloadFiles.h"
 #include "query/Gw8Queries.h"
 #include "query/MinuteMark.h"
@@ -110,6 +111,8 @@ void QuerySession::start() {
     // The lines of a stream that ended without the dialog closing (the logger
     // fell silent) are offered before a new request empties their file.
     if (periodicDataPresent && !periodicFile_.empty()) host_.savePeriodic(std::exchange(periodicFile_, {}));
+    momentaryAsked_ = false;
+    clockNote_.clear();
     periodicFile_.clear();
     periodicDataPresent = false;
     if (kind_ == SessionKind::Quick) {
@@ -446,7 +449,30 @@ void QuerySession::momentaryQuery() {
     const bool written = createAnswerFile(stored);
     armSilence();
     send(u"Send\r");
+    momentaryAsked_ = true;
     requestStatus(u"Momentanwert-abfrage", written, stored);
+}
+
+void QuerySession::noteLoggerClock() {
+    momentaryAsked_ = false;
+    const ui::Dialog& w = host_.dialog();
+    if (w.itemCount(kAnswerList) < 2) return;
+    // The second line of the momentary values is the logger's time of them,
+    // "dd.mm.yyyy hh:mm": its clock, to the minute.
+    const std::u16string line = w.itemText(kAnswerList, 1);
+    const std::size_t blank = line.find(u' ');
+    if (blank == std::u16string::npos) return;
+    const auto logger = params::parseLoggerClock(std::u16string_view(line).substr(0, blank),
+                                                 std::u16string_view(line).substr(blank + 1));
+    if (!logger) return;
+    const bool summerTime = clock_.timeZone().state == sys::ZoneState::Daylight;
+    // The logger's clock lies somewhere in the minute it shows: it is off by
+    // `shown` to `shown` + 59 seconds.
+    const std::int64_t shown = params::clockDeviation(*logger, clock_, summerTime);
+    if (shown <= params::kClockToleranceSeconds && shown + 59 >= -params::kClockToleranceSeconds) return;
+    const std::int64_t minutes = (shown + 30) / 60;
+    clockNote_ = u" Uhr des Loggers " + sys::fromBytes(std::to_string(minutes < 0 ? -minutes : minutes)) +
+                 (minutes < 0 ? u" min nach!" : u" min vor!");
 }
 
 void QuerySession::sendPendingLine() {
@@ -609,6 +635,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
         case Phase::Query:
         case Phase::Storing:
         case Phase::Periodic:
+            if (momentaryAsked_ && payload.number == 0) noteLoggerClock();
             if (payload.number == 0 && state() == Answer && startDownload(payload)) return;
             endSession(payload.number != 0);
             return;
@@ -667,6 +694,7 @@ void QuerySession::endSession(bool failed) {
                                        : sys::LocalText(u"Fertig!!");
     if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
     if (!partialKept_.empty() && partialKept_ != unwritable_) done += u" Unvollst\u00E4ndige Daten in " + partialKept_;
+    if (!failed) done += clockNote_;
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();

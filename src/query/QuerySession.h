@@ -164,6 +164,9 @@ private:
     // The query after a successful identification.
     void runQuery();
     void momentaryQuery();
+    // After the momentary values: a logger clock more than a minute off is
+    // named at the end of the final status ("Uhr des Loggers 5 min vor!").
+    void noteLoggerClock();
     void sendPendingLine();
     // GW-8 requests of combo 1039 (info, statistics, periodic), each into its own
     // file; the periodic stream runs until the dialog closes or the logger stops.
@@ -218,6 +221,8 @@ private:
     std::filesystem::path partialFile_;  // the file the running download is written into
     sys::LocalText partialKept_;         // as stored: the bytes of a download cut short (empty: none)
     bool noNewData_ = false;             // the last download brought no data block
+    bool momentaryAsked_ = false;        // the answer running is the momentary values
+    sys::LocalText clockNote_;           // the logger's clock off: said with the final status
     sys::LocalText dataFileName_;    // as stored: the file the link writes for this session (empty: none)
     std::filesystem::path periodicFile_;  // the periodic stream's file (empty: none written)
 };

@@ -2,7 +2,8 @@
 // layout: title and status lines, the station, version, serial-number and
 // calibration lines, "Bearbeiten", "Aktuell", "Quit" on the left, the group
 // radio buttons (id 1400 + group code) in the frame "Parameter" on the right,
-// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom.
+// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom,
+// "File" also with "Vergleichen...".
 
 #include <utility>
 #include <vector>
@@ -45,16 +46,17 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
         y += 16;
     }
     if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, kWidth - 130, 16}, ui::Hidden));
-    c.push_back(group(u"File", {4, 272, 122, 44}));
+    c.push_back(group(u"File", {4, 272, 122, 72}));
     c.push_back(button(1060, u"l&esen", {8, 288, 52, 24}));
     c.push_back(button(1061, u"sc&hreiben", {62, 288, 60, 24}));
+    c.push_back(button(1065, u"&Vergleichen...", {8, 314, 114, 24}));
     c.push_back(group(u"Logger", {130, 272, 122, 44}));
     c.push_back(button(1062, u"&lesen", {134, 288, 52, 24}));
     c.push_back(button(1063, u"&schreiben", {188, 288, 60, 24}));
     return c;
 }
 
-constexpr int kHeight = 318;
+constexpr int kHeight = 346;
 
 const std::vector<Radio> kRm7Radios = {
     {0, u"alle Gruppen"}, {1, u"Logger"},     {2, u"Berechnung"},      {3, u"Verbindung"},

@@ -253,9 +253,9 @@ TEST_P(WorkbenchFlow, AktuellTellsTheTruthAndTheQuestionsGuardTheLogger) {
     // The whole logger is overwritten only when the user says so.
     wb->user().click(radio(0));
     const std::size_t exchanges = simulator->exchanges().size();
-    loop.answer(ui::Answer::No);
+    loop.answer(ui::Answer::Cancel);
     wb->user().click(W::kLoggerWrite);
-    EXPECT_EQ(loop.messages().back().box.text, u"Alle Parameter im Logger \u00FCberschreiben?");
+    EXPECT_TRUE(loop.messages().back().box.text.starts_with(u"Alle Parameter im Logger \u00FCberschreiben?"));
     EXPECT_FALSE(wb->state().transferring());
     loop.pump();
     EXPECT_EQ(simulator->exchanges().size(), exchanges);

@@ -183,6 +183,7 @@ void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
             }
             return;
         case kFileWrite: saveParamFile(*this, ctx_.paths, params_); return;
+        case kFileCompare: compareCommand(); return;
         case kQuit: quit(); return;
         default: return;
     }
@@ -207,10 +208,13 @@ void ParameterWorkbench::transfer(bool write) {
     if (!g || g->request == 0) return;  // "Datum + Zeit": its editor reads and sets the clock
     if (emptyGroup(*g)) return;
     if (!session_) return;
-    if (write && g->code == kAllGroups &&
-        message(u"Alle Parameter im Logger \u00FCberschreiben?", u"Logger schreiben", ui::Icon::Question,
-                ui::Buttons::YesNo) != ui::Answer::Yes)
-        return;
+    if (write && g->code == kAllGroups) {
+        const ui::Answer a = message(u"Alle Parameter im Logger \u00FCberschreiben?\r\n"
+                                     u"(Nein: zuerst die Unterschiede zum Logger zeigen)",
+                                     u"Logger schreiben", ui::Icon::Question, ui::Buttons::YesNoCancel);
+        if (a == ui::Answer::Cancel) return;
+        if (a == ui::Answer::No) return readForComparison(true);
+    }
     setCheck(kCurrent, ui::Check::Unchecked);
     state_.recordIndex = 0;
     state_.readRequest = write ? 0 : g->request;
@@ -262,7 +266,7 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
         // "Fertig!" only after success; a failure shows its reason.
         const bool done = session_->outcome() == ParamOutcome::Done;
         if (row_.doneText && done) setText(kProgress, u"Fertig!");
-        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'')));
+        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'\r')));
         if (done && check(kCurrent) == ui::Check::Checked) {
             // The group (or the whole set) now is what the logger holds.
             if (state_.selectedGroup == kAllGroups) {
@@ -274,10 +278,53 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
         }
         showCurrent();
     }
+    afterSession();
 }
 
 void ParameterWorkbench::onTimer(int id) {
     if (session_) session_->timer(*this, id);
+    afterSession();
+}
+
+void ParameterWorkbench::compareCommand() {
+    const ui::Answer a = message(u"Den angezeigten Satz mit dem des Loggers vergleichen?\r\n(Nein: mit einer Parameterdatei)",
+                                 u"Vergleichen", ui::Icon::Question, ui::Buttons::YesNoCancel);
+    if (a == ui::Answer::No) compareWithFile(*this, ctx_.paths, params_);
+    if (a == ui::Answer::Yes) readForComparison(false);
+}
+
+void ParameterWorkbench::readForComparison(bool offerSend) {
+    if (!session_) return;
+    comparison_.begin(params_, offerSend);
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 1;
+    state_.writeRequest = 0;
+    state_.transferScope = 3;
+    session_->start(*this);
+}
+
+// A comparison's read has ended: the shown set back, the differences shown,
+// and the whole set sent when the user chose so.
+void ParameterWorkbench::afterSession() {
+    if (!comparison_.running() || session_->outcome() == ParamOutcome::None) return;
+    if (session_->outcome() != ParamOutcome::Done) {  // the session said why
+        comparison_.cancel(params_);
+        showStation();
+        setCheck(kCurrent, ui::Check::Indeterminate);
+        return;
+    }
+    const bool offerSend = comparison_.offerSend();
+    std::vector<FieldDifference> differences = comparison_.finish(params_);
+    showStation();
+    setCheck(kCurrent, differences.empty() ? ui::Check::Checked : ui::Check::Indeterminate);
+    if (!showLoggerDifferences(*this, std::move(differences), offerSend)) return;
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 0;
+    state_.writeRequest = 1;
+    state_.transferScope = 3;
+    session_->start(*this);
 }
 
 void ParameterWorkbench::quit() {

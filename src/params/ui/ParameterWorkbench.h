@@ -26,6 +26,7 @@
 #include "params/protocol/ModelParams.h"
 #include "params/protocol/ParamSession.h"
 #include "params/ui/DialogSessionHost.h"
+#include "params/ui/SetComparison.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -65,6 +66,7 @@ public:
     static constexpr int kCurrent = kCtlCurrent;      // 1055
     static constexpr int kFileRead = 1060, kFileWrite = 1061, kLoggerRead = 1062, kLoggerWrite = 1063,
                          kEdit = 1064, kQuit = 2;
+    static constexpr int kFileCompare = 1065;         // "Vergleichen..." under "File"
     static constexpr int kRadioBase = 1400;           // + group code
 
     // `link` null: a picture without a logger (no session, no port).
@@ -98,6 +100,11 @@ private:
     bool holdsOtherModelsSet() const;
     // "Aktuell" as far as it can be true.
     void showCurrent();
+    // "Vergleichen...": with a file, or with the logger's set (read over the
+    // shown one and put back); before "schreiben" of all groups with "Senden".
+    void compareCommand();
+    void readForComparison(bool offerSend);
+    void afterSession();
 
     core::AppContext& ctx_;
     comm::CommLink* link_;
@@ -109,6 +116,7 @@ private:
     std::unique_ptr<ParamSession> session_;
     std::set<std::uint32_t> unsentGroups_;  // groups changed in an editor and not sent since
     bool foreignSet_ = false;
+    SetComparison comparison_;
 };
 
 // Command 40027 and the start panel's "Parametrieren...": the workbench of the model.
