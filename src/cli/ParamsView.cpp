@@ -371,11 +371,11 @@ int paramsDiff(Context& ctx) {
         std::cerr << error << "\n";
         return kDiffTrouble;
     }
-    const std::vector<params::FieldDifference> differences = params::compare(a, b);
+    const std::vector<params::SetDifference> differences = params::compare(a, b);
     if (o.json) {
         std::cout << "[";
         bool first = true;
-        for (const params::FieldDifference& d : differences) {
+        for (const params::SetDifference& d : differences) {
             std::cout << (first ? "\n" : ",\n") << "  {\"key\": " << json(d.key) << ", \"record\": " << json(d.record)
                       << ", \"field\": " << json(d.field) << ", \"a\": " << json(d.textA)
                       << ", \"b\": " << json(d.textB) << "}";
@@ -383,7 +383,7 @@ int paramsDiff(Context& ctx) {
         }
         std::cout << (differences.empty() ? "]\n" : "\n]\n");
     } else {
-        for (const params::FieldDifference& d : differences) std::cout << params::differenceLine(d) << "\n";
+        for (const params::SetDifference& d : differences) std::cout << params::differenceLine(d) << "\n";
     }
     if (differences.empty()) std::cerr << "Keine Unterschiede.\n";
     else std::cerr << differences.size() << (differences.size() == 1 ? " Unterschied.\n" : " Unterschiede.\n");

@@ -121,7 +121,7 @@ TEST_P(ParamFieldsAllModels, CompareFindsExactlyTheChangedFields) {
     ASSERT_GT(changed.size(), 10u);
 
     std::set<std::string> found;
-    for (const FieldDifference& d : compare(a, b)) {
+    for (const SetDifference& d : compare(a, b)) {
         EXPECT_FALSE(d.field.empty()) << d.key;
         EXPECT_NE(d.textA, d.textB) << d.key;
         found.insert(d.key);

@@ -20,16 +20,16 @@ public:
     static constexpr int kHeader = 1017, kList = 1018, kSend = 1, kClose = 2;
 
     // `other` names the other set ("Logger", "Datei NAME").
-    ParamDifferencesDialog(std::vector<FieldDifference> differences, std::u16string other, bool offerSend);
+    ParamDifferencesDialog(std::vector<SetDifference> differences, std::u16string other, bool offerSend);
 
     void onInit() override;
     void onCommand(int id, ui::Notify notify) override;
 
     // One line of the list.
-    static std::u16string line(const FieldDifference& d);
+    static std::u16string line(const SetDifference& d);
 
 private:
-    std::vector<FieldDifference> differences_;
+    std::vector<SetDifference> differences_;
     std::u16string other_;
     bool offerSend_;
 };

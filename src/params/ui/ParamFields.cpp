@@ -463,7 +463,7 @@ std::vector<ReadableField> describe(const ModelParams& p) {
     return out;
 }
 
-std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b) {
+std::vector<SetDifference> compare(const ModelParams& a, const ModelParams& b) {
     const std::vector<ReadableField> fa = describe(a), fb = describe(b);
     std::map<std::string, const ReadableField*> byKey;
     for (const ReadableField& f : fb) byKey[f.key] = &f;
@@ -472,7 +472,7 @@ std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b)
     for (const ReadableField& f : fb) recordsOfB[f.record] = true;
 
     auto recordKey = [](const std::string& key) { return key.substr(0, key.find('.')); };
-    std::vector<FieldDifference> out;
+    std::vector<SetDifference> out;
     std::map<std::u16string, bool> told;
     for (const ReadableField& f : fa) {
         if (!recordsOfB.count(f.record)) {
@@ -494,7 +494,7 @@ std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b)
     return out;
 }
 
-std::string differenceLine(const FieldDifference& d) {
+std::string differenceLine(const SetDifference& d) {
     std::u16string line = d.record;
     if (!d.field.empty()) line += u" " + d.field;
     return sys::toUtf8(line + u": " + d.textA) + " \u2192 " + sys::toUtf8(d.textB);

@@ -5,7 +5,7 @@
 // words, numbers with their unit and the channel's decimals), and the
 // differences between two sets of one model in the same words.
 //
-//     for (const FieldDifference& d : compare(fromFile, fromLogger))
+//     for (const SetDifference& d : compare(fromFile, fromLogger))
 //         std::cout << differenceLine(d) << "\n";   // "Messkanal 4 Kommastellen: 2 → 0"
 //
 // Nothing here opens a window: the command line, the workbench and the
@@ -27,7 +27,7 @@ struct ReadableField {
     std::u16string full;    // as `text`, but numbers with all their decimals ("0.050 m")
 };
 
-struct FieldDifference {
+struct SetDifference {
     std::string key;        // as ReadableField::key; "channel[4]" for a record only one set has
     std::u16string record;
     std::u16string field;   // empty: the whole record is in one set only
@@ -45,10 +45,10 @@ std::vector<ReadableField> describe(const ModelParams& params);
 // difference of its own. Numbers are named with all their decimals, so a
 // change the channel's decimals would hide shows; where two values still look
 // alike (an unknown choice), the exact values are named.
-std::vector<FieldDifference> compare(const ModelParams& a, const ModelParams& b);
+std::vector<SetDifference> compare(const ModelParams& a, const ModelParams& b);
 
 // "Messkanal 4 Kommastellen: 2 → 0", or "Messkanal 5: vorhanden → fehlt", in
 // UTF-8 (the arrow has no place in the local character set).
-std::string differenceLine(const FieldDifference& d);
+std::string differenceLine(const SetDifference& d);
 
 }  // namespace params

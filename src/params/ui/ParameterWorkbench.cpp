@@ -315,7 +315,7 @@ void ParameterWorkbench::afterSession() {
         return;
     }
     const bool offerSend = comparison_.offerSend();
-    std::vector<FieldDifference> differences = comparison_.finish(params_);
+    std::vector<SetDifference> differences = comparison_.finish(params_);
     showStation();
     setCheck(kCurrent, differences.empty() ? ui::Check::Checked : ui::Check::Indeterminate);
     if (!showLoggerDifferences(*this, std::move(differences), offerSend)) return;

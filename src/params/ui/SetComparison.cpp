@@ -17,7 +17,7 @@ void SetComparison::begin(const ModelParams& shown, bool offerSend) {
     offerSend_ = offerSend;
 }
 
-std::vector<FieldDifference> SetComparison::finish(ModelParams& params) {
+std::vector<SetDifference> SetComparison::finish(ModelParams& params) {
     SharedParams shared;
     ModelParams logger(params.model(), shared);
     std::memcpy(logger.bytes().data(), params.bytes().data(), params.bytes().size());
@@ -51,7 +51,7 @@ void compareWithFile(ui::Dialog& owner, const core::AppPaths& paths, const Model
         owner.message(warning + u"\r\nNicht verglichen.");
         return;
     }
-    std::vector<FieldDifference> differences = compare(shown, other);
+    std::vector<SetDifference> differences = compare(shown, other);
     if (differences.empty()) {
         owner.message(u"Keine Unterschiede zur Datei " + name + u".", u"Vergleichen", ui::Icon::Info);
         return;
@@ -60,7 +60,7 @@ void compareWithFile(ui::Dialog& owner, const core::AppPaths& paths, const Model
     owner.runModal(dialog);
 }
 
-bool showLoggerDifferences(ui::Dialog& owner, std::vector<FieldDifference> differences, bool offerSend) {
+bool showLoggerDifferences(ui::Dialog& owner, std::vector<SetDifference> differences, bool offerSend) {
     if (differences.empty()) {
         if (!offerSend) {
             owner.message(u"Keine Unterschiede zum Logger.", u"Vergleichen", ui::Icon::Info);

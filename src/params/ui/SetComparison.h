@@ -26,7 +26,7 @@ public:
     bool offerSend() const { return offerSend_; }
     // After the read: `params` holds the shown set again; what differs from the
     // logger's set (the shown value first).
-    std::vector<FieldDifference> finish(ModelParams& params);
+    std::vector<SetDifference> finish(ModelParams& params);
     // The read failed: the shown set back, nothing compared.
     void cancel(ModelParams& params);
 
@@ -42,6 +42,6 @@ void compareWithFile(ui::Dialog& owner, const core::AppPaths& paths, const Model
 
 // Shows the differences from the logger's set; true when the user chose
 // "Senden" (offered with `offerSend`).
-bool showLoggerDifferences(ui::Dialog& owner, std::vector<FieldDifference> differences, bool offerSend);
+bool showLoggerDifferences(ui::Dialog& owner, std::vector<SetDifference> differences, bool offerSend);
 
 }  // namespace params
