@@ -52,8 +52,13 @@ endif()
 # user manager also looks below share/ of /usr, /usr/local and ~/.local.
 set(STAVRIX_SYSTEMD_USER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/systemd/user CACHE STRING
     "Where the systemd user units of the nightly collection go")
-set(STAVRIX_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
-configure_file(${packaging}/systemd/stavrix-collect.service.in ${generated}/systemd/stavrix-collect.service @ONLY)
+# The service names the program by the prefix given at install time
+# (cmake --install --prefix), not the one configured.
+install(CODE "
+  file(READ \"${packaging}/systemd/stavrix-collect.service.in\" unit)
+  string(REPLACE \"@STAVRIX_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+  file(WRITE \"${generated}/systemd/stavrix-collect.service\" \"\${unit}\")
+")
 install(FILES ${generated}/systemd/stavrix-collect.service ${packaging}/systemd/stavrix-collect.timer
         DESTINATION ${STAVRIX_SYSTEMD_USER_DIR})
 
