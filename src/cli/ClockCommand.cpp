@@ -112,6 +112,7 @@ int transfer(Context& cctx, const LoggerOptions& o, bool summerTime, bool write,
     int exit = 0;
     if (!run.loadStation(exit)) return exit;
     run.yes = true;
+    run.otherStation = true;  // reading and setting the clock: whatever station answers
     if (o.station.empty()) run.quietQuestions = true;  // whatever logger is on the cable
     params::SharedParams shared;
     params::ModelParams block(*o.model, shared);

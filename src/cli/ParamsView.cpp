@@ -323,6 +323,7 @@ int readLoggerSet(Context& cctx, const ViewOptions& v, ModelParams& block) {
     int exit = 0;
     if (!run.loadStation(exit)) return exit == kLoggerNoFile ? kDiffTrouble : exit;
     run.yes = true;
+    run.otherStation = true;  // only read: whatever station answers
     block.stationIdText.clear();
     if (o.station.empty()) run.quietQuestions = true;  // whatever logger is on the cable
     else block.stationIdText = sys::fromUtf8(o.station);
