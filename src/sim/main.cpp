@@ -22,6 +22,7 @@ const char* kUsage =
     "                    [--silent-after N] [--hangup-after BYTES]\n"
     "                    [--silent-after-bytes BYTES]\n"
     "                    [--drop RATE] [--corrupt RATE] [--fault-seed N] [--slow MS]\n"
+    "                    [--drop-in RATE] [--corrupt-in RATE] [--baud N] [--store-on-ok]\n"
     "       stavrix-sim --version | --help\n"
     "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
     "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
@@ -40,7 +41,13 @@ const char* kUsage =
     "  --fault-seed N              Startwert des Zufalls für --drop und --corrupt\n"
     "                              (ein Lauf lässt sich so wiederholen),\n"
     "  --slow MS                   der Logger wartet vor jeder Zeile so viele\n"
-    "                              Millisekunden.\n";
+    "                              Millisekunden,\n"
+    "  --drop-in RATE, --corrupt-in RATE\n"
+    "                              dasselbe auf dem Weg zum Logger,\n"
+    "  --baud N                    die Leitung überträgt nicht schneller als N Baud\n"
+    "                              (10 Bit je Byte).\n"
+    "Mit --store-on-ok übernimmt der Logger eine Put-Zeile, die Initialisierung\n"
+    "und das Löschen erst nach dem \"ok\" des Programms (sonst sofort).\n";
 
 bool rate(const std::string& text, double& out) {
     char* end = nullptr;
@@ -73,6 +80,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--modem") {
             options.modem = true;
+            continue;
+        }
+        if (a == "--store-on-ok") {
+            options.logger.storeOnOk = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -137,6 +148,13 @@ int main(int argc, char** argv) {
             if (!rate(v, options.faults.dropRate)) return bad();
         } else if (a == "--corrupt") {
             if (!rate(v, options.faults.corruptRate)) return bad();
+        } else if (a == "--drop-in") {
+            if (!rate(v, options.faults.toLoggerDropRate)) return bad();
+        } else if (a == "--corrupt-in") {
+            if (!rate(v, options.faults.toLoggerCorruptRate)) return bad();
+        } else if (a == "--baud") {
+            if (!number(v, n) || n < 10 || n > 10000000) return bad();
+            options.faults.bytesPerSecond = static_cast<unsigned>(n / 10);
         } else if (a == "--fault-seed") {
             if (!number(v, n)) return bad();
             options.faults.seed = n;
