@@ -336,7 +336,16 @@ void Simulator::serve() {
                           (options_.faults.bytesPerSecond > 0 && Clock::now() < paceNext_);
         const bool more = sent_ < pending_.size() && !held;
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, short(POLLIN | (more ? POLLOUT : 0)), 0}};
-        const int timeout = fd_ < 0 ? -1 : pollTimeoutMs();
+        int timeout = fd_ < 0 ? -1 : pollTimeoutMs();
+        if (held && fd_ >= 0 && sent_ < pending_.size()) {
+            // Held by a slow logger or a paced line: wake when that is over,
+            // even if it passed since `held` was looked at.
+            const auto until = std::max(options_.faults.slow.count() > 0 ? slowUntil_ : Clock::time_point{},
+                                        options_.faults.bytesPerSecond > 0 ? paceNext_ : Clock::time_point{});
+            const auto wait = std::max<long long>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count());
+            if (until != Clock::time_point{} && (timeout < 0 || wait < timeout)) timeout = static_cast<int>(wait);
+        }
         lock.unlock();
         int n = ::poll(fds, watch ? 2 : 1, timeout);
         lock.lock();
