@@ -23,6 +23,7 @@ constexpr int kPort = 1011, kQueryKind = 1012, kModemInit = 1017, kDialWait = 10
 constexpr int kDataFileCheck = 1035, kDataFileButton = 1019, kDataFileEdit = 1021;
 constexpr int kLogFileCheck = 1036, kLogFileButton = 1088, kLogFileEdit = 1022;
 constexpr int kStartInQuery = 1117, kColourList = 1016, kColourScroll = 1028;
+constexpr int kOwnerCode = 1131, kOwnerText = 1132;  // "Datenherr:" code and text
 
 constexpr int kSwatchLeft = 30, kSwatchRight = 80, kSwatchTop = 152, kSwatchStep = 13, kSwatchWidth = 6;
 constexpr int kMaxTop = SettingsDialog::kColourEntries - SettingsDialog::kVisibleLines;
@@ -95,6 +96,8 @@ void SettingsDialog::fillFromRecord() {
     setScrollRange(kColourScroll, 0, kColourEntries - 1, kVisibleLines);
     scrollColoursTo(0);
     setCheck(kStartInQuery, settings_.startInQuery == 1);
+    setText(kOwnerCode, sys::readField(settings_.dataOwnerCode));
+    setText(kOwnerText, sys::readField(settings_.dataOwnerText));
 }
 
 void SettingsDialog::scrollColoursTo(int top) {
@@ -237,6 +240,8 @@ void SettingsDialog::takeOver(const PortLine& port) {
     settings_.dataFileEnabled = checked(kDataFileCheck) ? 1 : 0;
     settings_.logFileEnabled = checked(kLogFileCheck) ? 1 : 0;
     settings_.startInQuery = checked(kStartInQuery) ? 1 : 0;
+    sys::writeField(settings_.dataOwnerCode, text(kOwnerCode));
+    sys::writeField(settings_.dataOwnerText, text(kOwnerText));
     sys::writeField(settings_.dataFilePath, text(kDataFileEdit));
     sys::writeField(settings_.logFilePath, text(kLogFileEdit));
 }
@@ -253,6 +258,12 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
         case kDataFileCheck: setCheck(kLogFileCheck, checked(kDataFileCheck)); break;
         case kOk: {
             if (!dialWaitValid() || !pathInside(kDataFileEdit) || !pathInside(kLogFileEdit)) break;
+            if (text(kOwnerCode).find_first_of(u"/\\ ") != sys::LocalText::npos) {
+                // The code is part of logger lines and file names.
+                message(u"Datenherr: bitte ohne \"/\", \"\\\" und Leerzeichen eingeben!");
+                setFocus(kOwnerCode);
+                break;
+            }
             const std::optional<PortLine> port = chosenPort();
             if (!port) break;
             takeOver(*port);

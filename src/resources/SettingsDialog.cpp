@@ -9,7 +9,7 @@ using namespace ui::tpl;
 using ui::Default;
 using ui::Number;
 
-const res::Dialog kSettings{104, u"Einstellungen", {0, 0, 240, 268}, {
+const res::Dialog kSettings{104, u"Einstellungen", {0, 0, 240, 294}, {
     combo(1011, {4, 2, 232, 22}, ui::Editable),
     label(u"Abfrage:", {4, 29, 48, 16}),
     combo(1012, {52, 26, 184, 22}),
@@ -26,9 +26,12 @@ const res::Dialog kSettings{104, u"Einstellungen", {0, 0, 240, 268}, {
     list(1016, {86, 145, 132, 66}, ui::NoScrollBars),
     scrollBar(1028, {218, 145, 18, 66}),
     check(1117, u"Start direkt in der Abfrage", {4, 220, 232, 16}),
-    button(1, u"OK", {4, 240, 72, 26}, Default),
-    button(2, u"Abbrechen", {84, 240, 72, 26}),
-    button(3, u"Standart", {164, 240, 72, 26}),
+    label(u"Datenherr:", {4, 243, 62, 16}),
+    edit(1131, {68, 240, 44, 20}, ui::Plain, 5),
+    edit(1132, {116, 240, 120, 20}, ui::Plain, 127),
+    button(1, u"OK", {4, 266, 72, 26}, Default),
+    button(2, u"Abbrechen", {84, 266, 72, 26}),
+    button(3, u"Standart", {164, 266, 72, 26}),
 }};
 
 }  // namespace

@@ -65,6 +65,7 @@ Logger::Logger(LoggerOptions options)
       store_(std::make_unique<ParamStore>(options_.model, clock_)) {
     paramHandler_ = [this](std::string_view line) { return store_->handleLine(line); };
     store_->describeLogger(model_, station_);
+    store_->setStoreOnOk(options_.storeOnOk);
     store_->useLoggerClock([this] { return timeOf(now()); },
                            [this](const sys::SystemTime& t) { clockOffset_ += secondsOf(t) - now(); });
     dataStart_ = now() - static_cast<std::int64_t>(options_.days) * 86400;
@@ -93,6 +94,8 @@ std::string Logger::receive(std::string_view bytes) {
 }
 
 void Logger::lineDown() {
+    store_->dropPending();
+    pendingInit_.clear();
     mode_ = Mode::LoggedOff;
     periodicSeconds_ = 0;
     confirmPending_ = false;
@@ -113,8 +116,11 @@ bool Logger::loginMatches(const std::string& line) const {
 std::string Logger::handleLine(const std::string& line) {
     if (confirmPending_ && line == "ok") {
         confirmPending_ = false;
+        if (!pendingInit_.empty()) return applyInitOrDelete(std::exchange(pendingInit_, {}));
         return "ok\r";
     }
+    confirmPending_ = false;
+    pendingInit_.clear();
     if (startsWith(line, "PZak/R/") || (mode_ == Mode::Parameters && startsWith(line, "PZak/M/")))
         return initOrDelete(line);
     switch (mode_) {
@@ -210,6 +216,17 @@ std::string Logger::parameters(const std::string& line) {
 std::string Logger::initOrDelete(const std::string& line) {
     const std::vector<std::string> f = splitSlash(line);
     if (f.size() < 6) return "Unbk\r";
+    if (f[1] != "R" && (f[4] != station_.owner || f[5] != station_.number))
+        return "Falsche Stations-Nummer: Logger ist " + station_.owner + "/" + station_.number + "\r";
+    confirmPending_ = true;
+    if (options_.storeOnOk) pendingInit_ = line;
+    else applyInitOrDelete(line);
+    return line + "\r";
+}
+
+// What the initialisation or deletion changes; then "ok".
+std::string Logger::applyInitOrDelete(const std::string& line) {
+    const std::vector<std::string> f = splitSlash(line);
     if (f[1] == "R") {
         station_.owner = f[4];
         station_.number = f[5];
@@ -218,12 +235,9 @@ std::string Logger::initOrDelete(const std::string& line) {
             if (set >= 0) clockOffset_ += set - now();
         }
     } else {
-        if (f[4] != station_.owner || f[5] != station_.number)
-            return "Falsche Stations-Nummer: Logger ist " + station_.owner + "/" + station_.number + "\r";
         dataStart_ = lastTransfer_ = now() + 1;  // everything measured so far
     }
-    confirmPending_ = true;
-    return line + "\r";
+    return "ok\r";
 }
 
 std::string Logger::rawData(std::int64_t from) {

@@ -50,6 +50,9 @@ struct LoggerOptions {
     std::string faultAnswer;
     std::string faultAt;
     unsigned silentAfter = 0;
+    // Puts, the initialisation and the deletion take effect only once the
+    // program has answered their return with "ok" (else at once).
+    bool storeOnOk = false;
 };
 
 // Parameter mode: one line of the program (logger bytes, no CR) to the lines to
@@ -99,6 +102,7 @@ private:
     std::string loggedIn(const std::string& line);
     std::string parameters(const std::string& line);
     std::string initOrDelete(const std::string& line);
+    std::string applyInitOrDelete(const std::string& line);
     std::string rawData(std::int64_t from);
     bool loginMatches(const std::string& line) const;
     std::string identity() const;
@@ -112,6 +116,7 @@ private:
     Mode mode_ = Mode::LoggedOff;
     std::string line_;
     bool confirmPending_ = false;
+    std::string pendingInit_;  // an initialisation or deletion waiting for its "ok"
     std::int64_t clockOffset_ = 0;
     std::int64_t dataStart_ = 0;
     std::int64_t lastTransfer_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Charset.h"
 #include "params/protocol/FieldSplit.h"
@@ -191,10 +192,21 @@ void ParamStore::describeLogger(const ModelInfo& model, const Station& station) 
 
 std::vector<std::string> ParamStore::handleLine(std::string_view bytes) {
     while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n')) bytes.remove_suffix(1);
-    if (bytes == "ok") return {"ok"};
+    if (bytes == "ok") {
+        if (!pendingPut_.empty()) {
+            const std::string put = std::exchange(pendingPut_, {});
+            takePut(put, core::loggerBytesToLocal(put));
+        }
+        return {"ok"};
+    }
+    pendingPut_.clear();  // whatever comes instead of the "ok" leaves it unconfirmed
     std::u16string line = core::loggerBytesToLocal(std::string(bytes));
     if (line.starts_with(u"Q")) return answerQuery(line);
-    if (line.starts_with(u"P")) return takePut(bytes, line);
+    if (line.starts_with(u"P")) {
+        std::vector<std::string> reply = takePut(bytes, line, !storeOnOk_);
+        if (storeOnOk_ && reply.size() == 1 && reply[0] == bytes) pendingPut_ = std::string(bytes);
+        return reply;
+    }
     return {};
 }
 
@@ -218,8 +230,17 @@ std::vector<std::string> ParamStore::answerQuery(std::u16string_view line) {
                                  Direction::Answer))};
 }
 
-std::vector<std::string> ParamStore::takePut(std::string_view bytes, std::u16string_view line) {
+std::vector<std::string> ParamStore::takePut(std::string_view bytes, std::u16string_view line, bool store) {
     std::string echo(bytes);
+    if (!store) {
+        // Only whether it would be taken: the same answer, nothing changed.
+        auto kind = lineKind(line);
+        if (line.starts_with(u"PZak/R/")) return {echo};
+        if (!kind) return {"Unbk"};
+        if (*kind == Kind::DateTime || *kind == Kind::SetValue || *kind == Kind::DataDeletion) return {echo};
+        const RecordSpec* spec = params_.table().record(*kind);
+        return {spec && spec->sent ? echo : std::string("Unbk")};
+    }
     if (line.starts_with(u"PZak/R/")) {
         if (onInitOrDelete) onInitOrDelete(echo);
         return {echo};

@@ -53,9 +53,17 @@ public:
     // that is not part of the parameter exchange (the simulator handles it).
     std::vector<std::string> handleLine(std::string_view line);
 
+    // When a put is stored: at once (false), or only once the program has
+    // answered its return with "ok" (true); a put not confirmed is dropped.
+    void setStoreOnOk(bool on) { storeOnOk_ = on; }
+    // The line went or the logger was logged off: an unconfirmed put is dropped.
+    void dropPending() { pendingPut_.clear(); }
+
 private:
     std::vector<std::string> answerQuery(std::u16string_view line);
-    std::vector<std::string> takePut(std::string_view bytes, std::u16string_view line);
+    std::vector<std::string> takePut(std::string_view bytes, std::u16string_view line, bool store = true);
+    std::string pendingPut_;
+    bool storeOnOk_ = false;
 
     params::SharedParams shared_;
     params::ModelParams params_;

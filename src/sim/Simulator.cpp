@@ -28,7 +28,7 @@ constexpr auto kHangUpSettle = 150ms;
 
 Simulator::Simulator(SimOptions options)
     : options_(std::move(options)), logger_(options_.logger), modem_(options_.connectDelay),
-      noise_(options_.faults.seed) {
+      noise_(options_.faults.seed), noiseToLogger_(options_.faults.seed ^ 0x9E3779B97F4A7C15ull) {
     modem_.setDialResult(options_.dialResult);
 }
 
@@ -193,6 +193,28 @@ std::string Simulator::garble(std::string bytes) {
     return out;
 }
 
+// The bytes the program sent, as a noisy line hands them to the logger.
+std::string Simulator::garbleToLogger(std::string_view bytes) {
+    const LineFaults& f = options_.faults;
+    if (f.toLoggerDropRate <= 0 && f.toLoggerCorruptRate <= 0) return std::string(bytes);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> flip(1, 255);
+    std::string out;
+    for (char c : bytes) {
+        if (chance(noiseToLogger_) < f.toLoggerDropRate) continue;
+        if (chance(noiseToLogger_) < f.toLoggerCorruptRate)
+            c = static_cast<char>(static_cast<unsigned char>(c) ^ flip(noiseToLogger_));
+        out += c;
+    }
+    return out;
+}
+
+Clock::duration Simulator::wireTime(std::size_t bytes) const {
+    const unsigned bps = options_.faults.bytesPerSecond;
+    if (bps == 0) return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(bytes) / bps));
+}
+
 // How many bytes may have left in all: a test's hold, a frozen logger, a line
 // about to go.
 std::optional<std::uint64_t> Simulator::sendLimit() const {
@@ -222,8 +244,13 @@ void Simulator::hangUpNow() {
     }
 }
 
-void Simulator::input(std::string_view bytes) {
+void Simulator::input(std::string_view raw) {
     const auto now = Clock::now();
+    const std::string garbled = garbleToLogger(raw);
+    const std::string_view bytes = garbled;
+    // On a paced line the logger's answer cannot start before the request
+    // has come in whole, nor before what it is still sending has left.
+    if (options_.faults.bytesPerSecond > 0) paceNext_ = std::max(paceNext_, now + wireTime(raw.size()));
     if (options_.modem) {
         const bool wasOnline = modem_.online();
         Modem::Output out = modem_.receive(bytes, now);
@@ -252,6 +279,14 @@ void Simulator::writePending() {
         std::size_t end = pending_.size();
         if (const auto limit = sendLimit())
             end = std::min<std::uint64_t>(end, sent_ + (*limit - std::min(*limit, totalSent_)));
+        if (options_.faults.bytesPerSecond > 0 && sent_ < end) {
+            // No faster than the line: what its time since the last byte allows.
+            const auto now = Clock::now();
+            if (now < paceNext_) break;
+            if (paceNext_ + std::chrono::milliseconds(5) < now) paceNext_ = now;  // the line was idle
+            const double due = std::chrono::duration<double>(now - paceNext_).count() * options_.faults.bytesPerSecond;
+            end = std::min<std::size_t>(end, sent_ + 1 + static_cast<std::size_t>(due));
+        }
         if (slow.count() > 0 && sent_ < end) {
             // One line at a time, each after a pause.
             if (Clock::now() < slowUntil_) break;
@@ -263,6 +298,7 @@ void Simulator::writePending() {
         if (n > 0) {
             sent_ += static_cast<std::size_t>(n);
             totalSent_ += static_cast<std::uint64_t>(n);
+            if (options_.faults.bytesPerSecond > 0) paceNext_ += wireTime(static_cast<std::size_t>(n));
             if (slow.count() > 0 && pending_[sent_ - 1] == '\r') slowUntil_ = Clock::now() + slow;
         } else if (n < 0 && errno == EINTR) {
             continue;
@@ -277,6 +313,7 @@ int Simulator::pollTimeoutMs() {
     if (nextPeriodic_ != Clock::time_point{} && (!due || nextPeriodic_ < *due)) due = nextPeriodic_;
     if (hangUpDue_ && (!due || *hangUpDue_ < *due)) due = hangUpDue_;
     if (sent_ < pending_.size() && slowUntil_ > Clock::now() && (!due || slowUntil_ < *due)) due = slowUntil_;
+    if (sent_ < pending_.size() && paceNext_ > Clock::now() && (!due || paceNext_ < *due)) due = paceNext_;
     int ms = -1;
     if (due) ms = static_cast<int>(std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count()));
     if (!up_ && (ms < 0 || ms > kDownPollMs)) ms = kDownPollMs;
@@ -295,10 +332,20 @@ void Simulator::serve() {
         const bool watch = fd_ >= 0 && up_;
         const auto limit = sendLimit();
         const bool held = (limit && totalSent_ >= *limit) ||
-                          (options_.faults.slow.count() > 0 && Clock::now() < slowUntil_);
+                          (options_.faults.slow.count() > 0 && Clock::now() < slowUntil_) ||
+                          (options_.faults.bytesPerSecond > 0 && Clock::now() < paceNext_);
         const bool more = sent_ < pending_.size() && !held;
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, short(POLLIN | (more ? POLLOUT : 0)), 0}};
-        const int timeout = fd_ < 0 ? -1 : pollTimeoutMs();
+        int timeout = fd_ < 0 ? -1 : pollTimeoutMs();
+        if (held && fd_ >= 0 && sent_ < pending_.size()) {
+            // Held by a slow logger or a paced line: wake when that is over,
+            // even if it passed since `held` was looked at.
+            const auto until = std::max(options_.faults.slow.count() > 0 ? slowUntil_ : Clock::time_point{},
+                                        options_.faults.bytesPerSecond > 0 ? paceNext_ : Clock::time_point{});
+            const auto wait = std::max<long long>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count());
+            if (until != Clock::time_point{} && (timeout < 0 || wait < timeout)) timeout = static_cast<int>(wait);
+        }
         lock.unlock();
         int n = ::poll(fds, watch ? 2 : 1, timeout);
         lock.lock();

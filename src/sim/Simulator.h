@@ -45,10 +45,18 @@ struct LineFaults {
     std::optional<std::uint64_t> silentAfter;
     double dropRate = 0;     // chance that a byte is lost on the way
     double corruptRate = 0;  // chance that a byte arrives as another
+    // The same on the way to the logger (a generator of its own, seeded from `seed`).
+    double toLoggerDropRate = 0;
+    double toLoggerCorruptRate = 0;
     std::uint64_t seed = 1;
     std::chrono::milliseconds slow{0};  // pause before each line the logger sends
+    // A line of this speed (bytes per second; 0: as fast as the pty): the
+    // logger takes a line once its bytes would have arrived, and its own bytes
+    // leave no faster.
+    unsigned bytesPerSecond = 0;
     bool any() const {
-        return hangUpAfter || silentAfter || dropRate > 0 || corruptRate > 0 || slow.count() > 0;
+        return hangUpAfter || silentAfter || dropRate > 0 || corruptRate > 0 || toLoggerDropRate > 0 ||
+               toLoggerCorruptRate > 0 || slow.count() > 0;
     }
 };
 
@@ -111,6 +119,8 @@ private:
     void lineDown();
     void writePending();
     std::string garble(std::string bytes);
+    std::string garbleToLogger(std::string_view bytes);
+    std::chrono::steady_clock::duration wireTime(std::size_t bytes) const;
     std::optional<std::uint64_t> sendLimit() const;
     void hangUpNow();
     void wake();
@@ -137,6 +147,9 @@ private:
     // Line faults: the generator for drop and corrupt, when the hang-up is due,
     // whether it happened, and when the next line of a slow logger may leave.
     std::mt19937_64 noise_;
+    std::mt19937_64 noiseToLogger_;
+    // A paced line: when the next byte may leave.
+    std::chrono::steady_clock::time_point paceNext_{};
     std::optional<std::chrono::steady_clock::time_point> hangUpDue_;
     bool hungUp_ = false;
     std::chrono::steady_clock::time_point slowUntil_{};

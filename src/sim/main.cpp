@@ -26,6 +26,7 @@ const char* kUsage =
     "                    [--silent-after N] [--hangup-after BYTES]\n"
     "                    [--silent-after-bytes BYTES]\n"
     "                    [--drop RATE] [--corrupt RATE] [--fault-seed N] [--slow MS]\n"
+    "                    [--drop-in RATE] [--corrupt-in RATE] [--baud N] [--store-on-ok]\n"
     "       stavrix-sim --exchange DATEI [--modems N] [--line-speed BYTE/S]\n"
     "                    [--connect-delay MS] [--seed N]\n"
     "       stavrix-sim --version | --help\n"
@@ -46,7 +47,13 @@ const char* kUsage =
     "  --fault-seed N              Startwert des Zufalls für --drop und --corrupt\n"
     "                              (ein Lauf lässt sich so wiederholen),\n"
     "  --slow MS                   der Logger wartet vor jeder Zeile so viele\n"
-    "                              Millisekunden.\n"
+    "                              Millisekunden,\n"
+    "  --drop-in RATE, --corrupt-in RATE\n"
+    "                              dasselbe auf dem Weg zum Logger,\n"
+    "  --baud N                    die Leitung überträgt nicht schneller als N Baud\n"
+    "                              (10 Bit je Byte).\n"
+    "Mit --store-on-ok übernimmt der Logger eine Put-Zeile, die Initialisierung\n"
+    "und das Löschen erst nach dem \"ok\" des Programms (sonst sofort).\n"
     "Telefonnetz (--exchange): N Modems (--modems, ohne Angabe 1), jedes an einem\n"
     "eigenen Pseudo-Terminal, deren Pfade zeilenweise ausgegeben werden; jede\n"
     "gewählte Nummer erreicht ihren eigenen Logger. DATEI nennt eine Station je Zeile:\n"
@@ -93,6 +100,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--modem") {
             options.modem = true;
+            continue;
+        }
+        if (a == "--store-on-ok") {
+            options.logger.storeOnOk = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -166,6 +177,13 @@ int main(int argc, char** argv) {
             if (!rate(v, options.faults.dropRate)) return bad();
         } else if (a == "--corrupt") {
             if (!rate(v, options.faults.corruptRate)) return bad();
+        } else if (a == "--drop-in") {
+            if (!rate(v, options.faults.toLoggerDropRate)) return bad();
+        } else if (a == "--corrupt-in") {
+            if (!rate(v, options.faults.toLoggerCorruptRate)) return bad();
+        } else if (a == "--baud") {
+            if (!number(v, n) || n < 10 || n > 10000000) return bad();
+            options.faults.bytesPerSecond = static_cast<unsigned>(n / 10);
         } else if (a == "--fault-seed") {
             if (!number(v, n)) return bad();
             options.faults.seed = n;

@@ -420,3 +420,20 @@ TEST_F(SettingsDialogTest, AFileNameTooLongForTheRecordIsRefused) {
     EXPECT_EQ(loop.messages()[0].box.text, u"Der Dateiname ist zu lang: h\u00f6chstens 255 Zeichen!");
     EXPECT_EQ(readField(settings.dataFilePath), u"My Documents\\Solvadin\\Solvadin.rdt");
 }
+
+// The data owner the initialisation and the deletion need is set here.
+TEST_F(SettingsDialogTest, DataOwnerCodeAndText) {
+    auto dlg = open();
+    EXPECT_EQ(dlg->text(1131), readField(settings.dataOwnerCode));
+    dlg->user().type(1131, u"BY/01");
+    dlg->user().click(1);
+    EXPECT_FALSE(dlg->ended());
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_EQ(loop.messages()[0].box.text, u"Datenherr: bitte ohne \"/\", \"\\\" und Leerzeichen eingeben!");
+    dlg->user().type(1131, u"BY001");
+    dlg->user().type(1132, u"Landesamt f\u00FCr Umwelt");
+    dlg->user().click(1);
+    EXPECT_TRUE(dlg->ended());
+    EXPECT_EQ(readField(settings.dataOwnerCode), u"BY001");
+    EXPECT_EQ(readField(settings.dataOwnerText), u"Landesamt f\u00FCr Umwelt");
+}

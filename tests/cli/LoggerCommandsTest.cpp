@@ -141,6 +141,82 @@ TEST_P(Rm7Commands, FailuresHaveTheirOwnExitCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Rm7, Rm7Commands, ::testing::Values(Model::RM7), testsupport::ModelTestName{});
 
+// What the logger refuses, returns otherwise or holds otherwise ends with its
+// own exit code and its reason only; files and stations of others need their flag.
+TEST_P(Rm7Commands, TransfersEndWithTheirReasonAndExitCode) {
+    startSim(Model::RM7);
+    const auto file = temp.path() / "satz.PG5";
+    ASSERT_EQ(cli({"params", "read", "--into", file.string()}).exitCode, 0);
+    sim::ParamStore* store = simulator->withLogger([](sim::Logger& l) { return &l.paramStore(); });
+
+    // A refusal.
+    simulator->setParamHandler([store](std::string_view line) -> std::vector<std::string> {
+        if (line.starts_with("QPar/E/2/0")) return {"NoParams"};
+        return store->handleLine(line);
+    });
+    auto refused = cli({"params", "read", "--into", (temp.path() / "x.PG5").string()});
+    EXPECT_EQ(refused.exitCode, 14);
+    EXPECT_NE(refused.err.find("Der Logger lehnt Messkanal 2 ab (NoParams)"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("Fertig!"), std::string::npos);
+
+    // A put returned otherwise.
+    simulator->setParamHandler([store](std::string_view line) -> std::vector<std::string> {
+        auto answer = store->handleLine(line);
+        if (line.starts_with("PPar/E/1/0")) answer[0].back() = answer[0].back() == 'x' ? 'y' : 'x';
+        return answer;
+    });
+    auto disturbed = cli({"params", "write", file.string(), "--yes"});
+    EXPECT_EQ(disturbed.exitCode, 13);
+    EXPECT_NE(disturbed.err.find("Messkanal 1 kam anders zur\u00fcck"), std::string::npos) << disturbed.err;
+
+    // The logger keeps other decimals than it confirmed: named after the check, unseen without it.
+    simulator->setParamHandler([store](std::string_view line) {
+        auto answer = store->handleLine(line);
+        if (line == "ok") store->params().block().channels[0].decimals = 3;
+        return answer;
+    });
+    params::ModelParams set(Model::RM7);
+    readFile(file, set);
+    set.block().channels[0].decimals = 1;
+    ASSERT_TRUE(params::writeParamFile(file, set));
+    auto differs = cli({"params", "write", file.string(), "--yes"});
+    EXPECT_EQ(differs.exitCode, 15);
+    EXPECT_NE(differs.err.find("Messkanal 1, Kommastellen: 3 statt 1"), std::string::npos) << differs.err;
+    EXPECT_EQ(cli({"params", "write", file.string(), "--yes", "--no-verify"}).exitCode, 0);
+    simulator->setParamHandler([store](std::string_view line) { return store->handleLine(line); });
+
+    // A set of another station goes only with --other-station, whatever --yes says.
+    sys::writeField(set.block().stationNumber, u"9999");
+    ASSERT_TRUE(params::writeParamFile(file, set));
+    const std::size_t before = simulator->exchanges().size();
+    auto other = cli({"params", "write", file.string(), "--yes"});
+    EXPECT_EQ(other.exitCode, 7);
+    EXPECT_NE(other.err.find("--other-station"), std::string::npos) << other.err;
+    const auto exchanges = simulator->exchanges();
+    for (std::size_t i = before; i < exchanges.size(); ++i) EXPECT_FALSE(exchanges[i].request.starts_with("PPar"));
+    EXPECT_EQ(cli({"params", "write", file.string(), "--yes", "--other-station"}).exitCode, 0);
+
+    // A set whose version names another model goes only with --force.
+    sys::writeField(set.block().versionText, u"VGW5 2.41");
+    sys::writeField(set.block().stationNumber, u"4711");
+    ASSERT_TRUE(params::writeParamFile(file, set));
+    auto model = cli({"params", "write", file.string(), "--yes"});
+    EXPECT_EQ(model.exitCode, 1);
+    EXPECT_NE(model.err.find("ist ein Parametersatz f\u00fcr GW-5x, nicht f\u00fcr RM-7 (--force sendet trotzdem)"),
+              std::string::npos) << model.err;
+    EXPECT_EQ(cli({"params", "write", file.string(), "--yes", "--force"}).exitCode, 0);
+}
+
+// Initialisation without a data owner in the settings sends nothing.
+TEST_P(Rm7Commands, InitWithoutADataOwnerSendsNothing) {
+    startSim(Model::RM7);
+    runCli(root(), {"settings", "set", "dataOwnerCode", ""});
+    auto init = cli({"logger", "init", "--number", "77"});
+    EXPECT_EQ(init.exitCode, 2);
+    EXPECT_NE(init.err.find("Kein Datenherr eingestellt"), std::string::npos) << init.err;
+    EXPECT_TRUE(simulator->exchanges().empty());
+}
+
 TEST_P(Rm7Commands, AStationWithATelephoneNumberIsCalled) {
     startSim(Model::RM7, true);
     core::StationEntry e{};

@@ -174,3 +174,51 @@ TEST_F(TargetFlow, AnotherStationRefusesTheDeletionInItsOwnWords) {
               1);  // sent once, not again after the refusal
     EXPECT_EQ(link.linkState, comm::Idle);
 }
+
+// Without a data owner in the settings nothing goes to the logger; an echo
+// that names another station is never confirmed, however the logger stores.
+TEST_F(TargetFlow, InitialisationNeedsADataOwnerAndItsOwnLineBack) {
+    sys::writeField(ctx.settings.dataOwnerCode, u"");
+    startSim(Model::HV5x);
+    {
+        params::LoggerInitDialog dlg(ctx, &link, Model::HV5x, state, clock);
+        loop.open(dlg);
+        dlg.user().type(1021, u"1234");
+        dlg.user().click(1);
+        ASSERT_FALSE(loop.messages().empty());
+        EXPECT_EQ(loop.messages().back().box.text, std::u16string(params::kNoDataOwner));
+        params::DataDeletionDialog del(ctx, &link, Model::HV5x, state, clock);
+        loop.open(del);
+        del.user().type(1021, u"1234");
+        del.user().click(1);
+        EXPECT_EQ(loop.messages().back().box.text, std::u16string(params::kNoDataOwner));
+        loop.pump();
+        EXPECT_TRUE(simulator->exchanges().empty());
+        del.user().click(2);
+        dlg.user().click(2);
+    }
+
+    sys::writeField(ctx.settings.dataOwnerCode, u"ABCDE");
+    // A byte of the station number changed on the way back: "ABCDE/1284" for "ABCDE/1234".
+    simulator->setParamHandler([](std::string_view) { return std::vector<std::string>{}; });
+    params::LoggerInitDialog dlg(ctx, &link, Model::HV5x, state, clock);
+    loop.open(dlg);
+    dlg.user().type(1021, u"1234");
+    testsupport::PtyPeer peer;
+    link.closePort();
+    ASSERT_TRUE(link.openPort(peer.path(), 0));
+    dlg.user().click(1);
+    loop.pump();
+    std::string sent = peer.receiveLine();
+    ASSERT_TRUE(sent.starts_with("PZak/R/1/0/ABCDE/1234/")) << sent;
+    std::string echo = sent;
+    echo[19] = '8';
+    peer.send(echo + "\r");
+    ASSERT_TRUE(until([&] { return dlg.outcome() != params::ParamOutcome::None; }));
+    EXPECT_EQ(dlg.outcome(), params::ParamOutcome::Disturbed);
+    EXPECT_NE(loop.messages().back().box.text.find(u"ABCDE/1284"), std::u16string::npos);
+    EXPECT_EQ(loop.messages().back().box.text.find(u"erfolgreich"), std::u16string::npos);
+    EXPECT_EQ(peer.receiveLine(), "logoff");  // no "ok" for it
+    EXPECT_FALSE(dlg.ended());
+    dlg.user().click(2);
+}

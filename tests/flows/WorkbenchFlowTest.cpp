@@ -310,3 +310,32 @@ INSTANTIATE_TEST_SUITE_P(Models, WorkbenchFlow, ::testing::ValuesIn(params::kAll
 
 }  // namespace
 }  // namespace flows
+
+namespace flows {
+namespace {
+
+// The workbench talks to the logger on the cable and says so; a station picked
+// earlier with a telephone number does not make it dial. "Quit" during a
+// transfer asks, and "Ja" ends the transfer cleanly.
+TEST_P(WorkbenchFlow, CableShownNeverDialledAndQuitEndsATransfer) {
+    startSim();
+    sys::writeField(ctx.currentStation.phone, u"0891234");
+    openWorkbench();
+    EXPECT_EQ(wb->text(W::kStatus), u"Kabel an " + sys::fromBytes(simulator->path()));
+    runTransfer([&] { wb->user().click(W::kLoggerRead); });
+    for (const auto& e : simulator->exchanges()) EXPECT_FALSE(e.request.starts_with("ATD")) << e.request;
+
+    wb->user().click(W::kLoggerRead);
+    ASSERT_TRUE(wb->session()->busy());
+    loop.answer(ui::Answer::Yes);
+    wb->user().click(W::kQuit);
+    EXPECT_EQ(loop.messages().back().box.text, u"\u00DCbertragung abbrechen?");
+    EXPECT_TRUE(wb->ended());
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.linkState, comm::Idle);
+    EXPECT_EQ(wb->session()->outcome(), params::ParamOutcome::Aborted);
+    EXPECT_TRUE(simulator->waitForRequest("logoff", 5s));
+}
+
+}  // namespace
+}  // namespace flows

@@ -118,6 +118,16 @@ TEST_F(ParamFileTest, SizeWarningAndProposedName) {
     EXPECT_EQ(paramFileSizeWarning(u"a.PH5", Model::HV5x, 0),
               u"a.PH5 ist kein Parametersatz f\u00FCr HV-5x (0 statt 19824 Byte)");
 
+    // A set of the same size whose version text names another model.
+    Block gw5(Model::GW5x);
+    sys::writeField(gw5.b().versionText, u"VGW5 2.41");
+    Block asRm7(Model::RM7);
+    std::copy(gw5.params.bytes().begin(), gw5.params.bytes().end(), asRm7.params.bytes().begin());
+    EXPECT_EQ(paramFileModelWarning(u"a.PG5", asRm7.params), u"a.PG5 ist ein Parametersatz f\u00FCr GW-5x, nicht f\u00FCr RM-7");
+    EXPECT_EQ(paramFileModelWarning(u"a.PG5", gw5.params), u"");
+    sys::writeField(gw5.b().versionText, u"");  // none named: nothing to say
+    EXPECT_EQ(paramFileModelWarning(u"a.PG5", gw5.params), u"");
+
     Block rm7(Model::RM7);
     sys::writeField(rm7.b().ownerCode, u"ABCDE");
     sys::writeField(rm7.b().stationNumber, u"1234");
@@ -161,19 +171,26 @@ TEST_F(ParamFileTest, TheFileDialogsLoadAndSave) {
     EXPECT_EQ(loaded.params.stationIdText, u"BY001/77");
     EXPECT_TRUE(loop.messages().empty());
 
-    // An RM-7 file taken into the GW-8 block is told.
+    // An RM-7 file for the GW-8 block: asked, "Nein" (the default) leaves the block as it was.
     Block rm7(Model::RM7);
     const auto other = root.path() / "other.PG5";
     ASSERT_TRUE(writeParamFile(other, rm7.params));
     loop.answerFile(sys::fromFsPath(other));
-    EXPECT_TRUE(loadParamFile(owner, paths, loaded.params));
+    loop.answer(ui::Answer::No);
+    EXPECT_FALSE(loadParamFile(owner, paths, loaded.params));
     ASSERT_EQ(loop.messages().size(), 1u);
-    EXPECT_EQ(loop.messages()[0].box.text,
-              sys::fromFsPath(other) + u" ist kein Parametersatz f\u00FCr GW-8 (19824 statt 4204 Byte)");
+    EXPECT_EQ(loop.messages()[0].box.text, sys::fromFsPath(other) +
+                                               u" ist kein Parametersatz f\u00FCr GW-8 (19824 statt 4204 Byte)\r\nTrotzdem laden?");
+    EXPECT_EQ(loop.messages()[0].box.defaultButton, 1);
+    EXPECT_EQ(image(loaded.params), image(gw8.params));
+    loop.answerFile(sys::fromFsPath(other));
+    loop.answer(ui::Answer::Yes);
+    EXPECT_TRUE(loadParamFile(owner, paths, loaded.params));
+    EXPECT_NE(image(loaded.params), image(gw8.params));
 
     // A failed save names the file; the block and the old file stay.
     loop.answerFile(sys::fromFsPath(root.path() / "fehlt" / "x.PG8"));
     EXPECT_FALSE(saveParamFile(owner, paths, gw8.params));
-    ASSERT_EQ(loop.messages().size(), 2u);
-    EXPECT_NE(loop.messages()[1].box.text.find(u"x.PG8"), std::u16string::npos);
+    ASSERT_EQ(loop.messages().size(), 3u);
+    EXPECT_NE(loop.messages()[2].box.text.find(u"x.PG8"), std::u16string::npos);
 }

@@ -238,6 +238,7 @@ void ParamSession::clearRequests() {
 
 void ParamSession::stopTimers(ui::Dialog& w) {
     if (!w.isOpen()) return;
+    w.killTimer(kSettleTimer);
     w.killTimer(kAnswerTimer);
     w.killTimer(kDialTimer);
     silence_.stop(w);
@@ -336,6 +337,10 @@ bool ParamSession::timer(ui::Dialog& w, int id) {
     switch (id) {
         case kAnswerTimer: onAnswerTimeout(w); return true;
         case kDialTimer: onDialTimer(w); return true;
+        case kSettleTimer:
+            w.killTimer(kSettleTimer);
+            if (await_.settling) askAgain(w);
+            return true;
         case kSilenceTimer:
             if (silence_.silent(w)) onSilence(w);
             return true;
@@ -572,9 +577,12 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
         case What::Nothing: return true;
         case What::Answer:
             if (!answers(line)) {
-                reask(w, line);
+                if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);  // more of it: wait on
+                else reask(w, line);
                 return false;
             }
+            w.killTimer(kSettleTimer);
+            await_.settling = false;
             await_.what = What::Nothing;
             return true;
         case What::Echo: {
@@ -628,6 +636,14 @@ void ParamSession::reask(ui::Dialog& w, std::u16string_view why) {
                                              formatU32(kMaxReasks) + u" Versuchen)");
         return;
     }
+    // The rest of a garbled answer (a line end changed on the way splits it)
+    // must not be taken for the answer to the query asked again.
+    await_.settling = true;
+    w.setTimer(kSettleTimer, kSettleMs);
+}
+
+void ParamSession::askAgain(ui::Dialog& w) {
+    await_.settling = false;
     ++await_.reasks;
     link_.resetReceiveLine();
     send(w, await_.bytes);
@@ -688,7 +704,17 @@ void ParamSession::nextCheck(ui::Dialog& w) {
 }
 
 void ParamSession::onCheckAnswer(ui::Dialog& w, const std::u16string& line) {
-    if (!answers(line)) return reask(w, line);
+    if (!answers(line)) {
+        if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);
+        else reask(w, line);
+        return;
+    }
+    if (await_.settling) {
+        // An answer that came late: taken, but the query goes again as planned
+        // only if it does not agree.
+        w.killTimer(kSettleTimer);
+        await_.settling = false;
+    }
     const RecordRef r = transferred_[checkAt_];
     const RecordSpec* spec = params_.table().record(r.kind);
     const std::size_t at = linePrefix(u'A', r.kind, r.slot + 1).size() + 1;

@@ -68,6 +68,10 @@ inline constexpr int kCtlVersion = 1083;   // the logger's version text
 // Timers of the session, on the calling window.
 inline constexpr int kAnswerTimer = comm::LINK_CONNECTED;  // 4 s for the reply to "AT"
 inline constexpr int kDialTimer = comm::LINK_MODEM_OK;     // modem init and dialling
+// After a garbled answer the line is let settle this long (what is left of the
+// garbled answer arrives and is dropped) before the query goes again.
+inline constexpr int kSettleTimer = 10021;
+inline constexpr int kSettleMs = 300;
 
 // How the last transfer ended.
 enum class ParamOutcome {
@@ -151,6 +155,7 @@ private:
         Kind kind = Kind::Logger;
         std::uint32_t slot = 0;
         int reasks = 0;
+        bool settling = false;  // a garbled answer came: waiting for the line to settle
     };
     struct RecordRef {
         Kind kind;
@@ -173,6 +178,7 @@ private:
     bool accept(ui::Dialog& w, const std::u16string& line);
     bool answers(std::u16string_view line) const;
     void reask(ui::Dialog& w, std::u16string_view why);
+    void askAgain(ui::Dialog& w);
     void refuse(ui::Dialog& w, std::u16string_view word);
     void sendQuery(ui::Dialog& w, Kind kind, std::uint32_t slot, std::uint32_t number);
     void sendPut(ui::Dialog& w, Kind kind, std::uint32_t slot, const std::string& line);

@@ -1,10 +1,12 @@
 #include "params/ui/ParamFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "core/LoggerModel.h"
 #include "params/protocol/WireFormat.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/ErrorText.h"
@@ -70,6 +72,15 @@ std::u16string paramFileSizeWarning(std::u16string_view name, Model model, std::
            sys::fromBytes(std::to_string(size)) + u" statt " + sys::fromBytes(std::to_string(expected)) + u" Byte)";
 }
 
+std::u16string paramFileModelWarning(std::u16string_view name, const ModelParams& loaded) {
+    if (loaded.model() == Model::GW8) return {};
+    const std::u16string version = sys::readField(loaded.block().versionText);
+    const std::u16string_view named = core::stationTypeOfIdentity(u"-/-/-/" + version);
+    if (named.empty() || named == widen(loaded.table().name)) return {};
+    return std::u16string(name) + u" ist ein Parametersatz f\u00FCr " + std::u16string(named) + u", nicht f\u00FCr " +
+           widen(loaded.table().name);
+}
+
 void clearAfterLoading(ModelParams& params) {
     if (params.model() != Model::RM7 && params.model() != Model::GW5x) return;
     LoggerParams& b = params.block();
@@ -106,15 +117,23 @@ ui::FileRequest paramFileRequest(const core::AppPaths& paths, const ModelParams&
 bool loadParamFile(ui::Dialog& owner, const core::AppPaths& paths, ModelParams& params) {
     auto chosen = owner.openFile(paramFileRequest(paths, params, false));
     if (!chosen) return false;
-    const ParamFileRead r = readParamFile(sys::toFsPath(*chosen), params);
+    // Read beside the block first: the block changes only once the file is taken.
+    SharedParams shared;
+    ModelParams loaded(params.model(), shared);
+    const ParamFileRead r = readParamFile(sys::toFsPath(*chosen), loaded);
     if (!r.ok) {
         owner.message(r.error);
         return false;
     }
+    std::u16string warning = paramFileSizeWarning(*chosen, params.model(), r.size);
+    if (warning.empty()) warning = paramFileModelWarning(*chosen, loaded);
+    if (!warning.empty() && owner.message(warning + u"\r\nTrotzdem laden?", u"Info", ui::Icon::Question,
+                                          ui::Buttons::YesNo, 1) != ui::Answer::Yes)
+        return false;
+    const auto from = loaded.bytes();
+    std::copy(from.begin(), from.end(), params.bytes().begin());
     params.formStationIdText();
     clearAfterLoading(params);
-    if (auto warning = paramFileSizeWarning(*chosen, params.model(), r.size); !warning.empty())
-        owner.message(warning, u"Info");
     return true;
 }
 

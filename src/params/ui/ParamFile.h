@@ -7,8 +7,8 @@
 // the block, so a failed save leaves the old file whole and a block saved over
 // a longer file leaves no tail of it. A file that cannot be read leaves the
 // block as it was. A file of another size still loads (a short one leaves the
-// rest zero, a longer one is cut), but the user is told, so a file of another
-// model is never taken in silently.
+// rest zero, a longer one is cut) only when the user confirms, so a file of
+// another model is never taken in unawares.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +43,10 @@ bool writeParamFile(const std::filesystem::path& path, const ModelParams& params
 // the size is the model's block size.
 std::u16string paramFileSizeWarning(std::u16string_view name, Model model, std::uintmax_t size);
 
+// "<name> ist ein Parametersatz für GW-5x" when the block's version text
+// names another model the program knows; empty otherwise (GW-8 blocks carry none).
+std::u16string paramFileModelWarning(std::u16string_view name, const ModelParams& loaded);
+
 // The unused slots of a loaded block cleared (RM-7: passwords, channels,
 // limits, alarms, timers, calculations; GW-5x the first five, each count taken
 // modulo 256; HV-5x and GW-8 nothing).
@@ -55,7 +59,10 @@ std::u16string proposedParamFileName(const ModelParams& params);
 ui::FileRequest paramFileRequest(const core::AppPaths& paths, const ModelParams& params, bool save);
 
 // "lesen" under "File": asks for a file and loads it into the block (cleared
-// slots, station id); false if nothing was loaded. Messages go over `owner`.
+// slots, station id); false if nothing was loaded. A file of another size or
+// of another model is loaded only when the user answers "Trotzdem laden?"
+// with "Ja" (the default is "Nein"); until then the block is untouched.
+// Messages go over `owner`.
 bool loadParamFile(ui::Dialog& owner, const core::AppPaths& paths, ModelParams& params);
 // "schreiben" under "File": asks for a name and saves the block; false if
 // nothing was saved.
