@@ -1,0 +1,124 @@
+// Every dialog on a laptop's screen, a dialog larger than the screen scrolled,
+// and the keyboard through the workbench and the RM-7 channel editor: where
+// the focus starts, where Tab stops, and the group radios as one stop that the
+// arrows move (real widgets, offscreen).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+
+#include "params/ui/ChannelEditor.h"
+#include "params/ui/EditorPreview.h"
+#include "params/ui/ParameterWorkbench.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/Loop.h"
+#include "platform/ui/Preview.h"
+#include "platform/ui/TemplateRegistry.h"
+#include "support/QtApp.h"
+
+namespace {
+
+using W = params::ParameterWorkbench;
+using C = params::ChannelEditor;
+
+// The control ids a Tab reaches from the focused widget, once round.
+std::vector<int> tabStops(qtui::DialogWindow& w) {
+    std::map<QWidget*, int> ids;
+    for (const auto& c : w.dialog()->controls())
+        if (QWidget* x = w.widget(c.id())) ids[x] = c.id();
+    std::vector<int> stops;
+    QWidget* start = QApplication::focusWidget();
+    if (!start) return stops;
+    QWidget* x = start;
+    do {
+        if ((x->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && x->isVisibleTo(&w) && x->isEnabled() &&
+            ids.count(x))
+            stops.push_back(ids[x]);
+        x = x->nextInFocusChain();
+    } while (x && x != start && stops.size() < 100);
+    return stops;
+}
+
+TEST(QtFit, EveryDialogFitsALaptopAtTheDefaultScale) {
+    // 1366x768 less a title bar and a panel: at most 700 pixels at scale 2
+    // (and so at scale 1).
+    qtui::DialogWindow::setFitToScreen(false);
+    const std::vector<int> ids = res::dialogIds();
+    ASSERT_GT(ids.size(), 40u);
+    for (int id : ids) {
+        ui::Dialog d(*res::dialog(id));
+        qtui::DialogWindow w(d, 2);
+        w.setMenu(d.tpl().menu);
+        EXPECT_LE(w.height(), 700) << "dialog " << id;
+        EXPECT_LE(w.width(), 1366) << "dialog " << id;
+        w.detach();
+    }
+    qtui::DialogWindow::setFitToScreen(true);
+}
+
+TEST(QtFit, ADialogLargerThanTheScreenScrollsToItsButtons) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<ui::Dialog> d = ui::makePreview(params::kChannelEditorRm7Id);
+    qtui::Loop loop(4);  // 1320 pixels high: more than any screen offers here
+    loop.open(*d);
+    qtui::DialogWindow* w = loop.windowOf(*d);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->scrolls());
+    EXPECT_LE(w->height(), area.height());
+    // "Beenden" at the bottom: focused, it is scrolled into view.
+    QWidget* quit = w->widget(params::RecordEditor::kQuit);
+    quit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    EXPECT_TRUE(shown.contains(quit->mapToGlobal(quit->rect().center())));
+    d->end(0);
+}
+
+TEST(QtKeyboard, WorkbenchStartsOnTheGroupsAndTabsRowByRow) {
+    std::unique_ptr<ui::Dialog> d = ui::makePreview(144);  // RM-7
+    qtui::Loop loop(2);
+    loop.open(*d);
+    qtui::DialogWindow* w = loop.windowOf(*d);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    // Title, status and "Aktuell" are no stops; the twelve radios are one.
+    EXPECT_EQ(tabStops(*w), (std::vector<int>{W::kRadioBase + 0, W::kEdit, W::kQuit, W::kFileRead, W::kFileWrite,
+                                              W::kLoggerRead, W::kLoggerWrite}));
+    // The arrows move in the group and choose.
+    QTest::keyClick(w->widget(W::kRadioBase + 0), Qt::Key_Down);
+    auto& wb = static_cast<W&>(*d);
+    EXPECT_EQ(wb.state().selectedGroup, 1u);
+    EXPECT_EQ(QApplication::focusWidget(), w->widget(W::kRadioBase + 1));
+    EXPECT_EQ(tabStops(*w).front(), W::kRadioBase + 1);  // the chosen radio is the group's stop
+    QTest::keyClick(w->widget(W::kRadioBase + 1), Qt::Key_Up);
+    EXPECT_EQ(wb.state().selectedGroup, 0u);
+    // "Aktuell" takes no click.
+    QTest::mouseClick(w->widget(W::kCurrent), Qt::LeftButton);
+    EXPECT_EQ(d->check(W::kCurrent), ui::Check::Indeterminate);
+    d->end(0);
+}
+
+TEST(QtKeyboard, ChannelEditorStartsOnTheNameAndTabsInReadingOrder) {
+    std::unique_ptr<ui::Dialog> d = ui::makePreview(params::kChannelEditorRm7Id);
+    qtui::Loop loop(2);
+    loop.open(*d);
+    qtui::DialogWindow* w = loop.windowOf(*d);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->widget(C::kName)) << d->focus();
+    EXPECT_EQ(tabStops(*w),
+              (std::vector<int>{C::kName, C::kActive, C::kMeasurand, C::kVariant, C::kInput, C::kDecimals,
+                                C::kInterval, C::kMeasureType, C::kSecond, C::kSerialPort, C::kCalculation, C::kMin,
+                                C::kHysteresis, C::kSensor, C::kScaling, C::kSetValue, params::RecordEditor::kPrevious,
+                                params::RecordEditor::kNext, params::RecordEditor::kFromLogger,
+                                params::RecordEditor::kToLogger, params::RecordEditor::kQuit}));
+    d->end(0);
+}
+
+}  // namespace
