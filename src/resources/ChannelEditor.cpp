@@ -24,9 +24,9 @@ void commonTop(Controls& c) {
     c.push_back(check(1402, u"Ein / Aus", at(1, 150, 84)));
     c.push_back(combo(1403, at(2, 6, 198, 200)));
     c.push_back(edit(1404, at(2, 208, 26), ui::Number, 1));
-    c.push_back(label(u"Komma/Intervall:", labelAt(4, 104)));
-    c.push_back(combo(1407, at(4, 112, 56, 100)));
-    c.push_back(combo(1408, at(4, 172, 62, 200)));
+    c.push_back(label(u"Komma/Intervall:", labelAt(4, 94)));
+    c.push_back(combo(1407, at(4, 100, 64, 100)));
+    c.push_back(combo(1408, at(4, 168, 66, 200)));
 }
 
 void hysteresisRow(Controls& c, int row) {

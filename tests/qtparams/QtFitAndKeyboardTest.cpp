@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -119,6 +120,23 @@ TEST(QtKeyboard, ChannelEditorStartsOnTheNameAndTabsInReadingOrder) {
                                 params::RecordEditor::kNext, params::RecordEditor::kFromLogger,
                                 params::RecordEditor::kToLogger, params::RecordEditor::kQuit}));
     d->end(0);
+}
+
+TEST(QtText, ALineEditShowsAStoredNumberBeyondWhatItTakesWhenTyped) {
+    // "für … sec" takes four digits; the logger holds five.
+    class Seconds : public ui::Dialog {
+    public:
+        Seconds()
+            : Dialog(ui::DialogTemplate{9301, u"Sekunden", {0, 0, 100, 40},
+                                        {ui::tpl::edit(1, {4, 4, 40, 20}, ui::Number, 4)}}) {}
+        void onInit() override { setText(1, u"12345"); }
+    } d;
+    qtui::Loop loop(1);
+    loop.open(d);
+    auto* e = qobject_cast<QLineEdit*>(loop.windowOf(d)->widget(1));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("12345"));  // not "1234"
+    d.end(0);
 }
 
 }  // namespace

@@ -369,7 +369,7 @@ void DialogWindow::focusFirst() {
                 break;
             }
     }
-    if (f) f->setFocus(Qt::TabFocusReason);
+    if (f) f->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
