@@ -41,8 +41,8 @@ void sensorRow(Controls& c, int row) {
 }
 
 void subDialogButtons(Controls& c, int y, bool scaling) {
-    if (scaling) c.push_back(button(1430, u"Messwerte", {6, y, 110, 24}));
-    c.push_back(button(1431, u"Momentanwerte", {124, y, 110, 24}));
+    if (scaling) c.push_back(button(1430, u"&Messwerte", {6, y, 110, 24}));
+    c.push_back(button(1431, u"M&omentanwerte", {124, y, 110, 24}));
 }
 
 // RM-7 is wider than the others: "Ein / Aus" beside the name, and the serial
@@ -120,7 +120,7 @@ Controls readOnlyMeasurand(bool hv) {
     c.push_back(edit(1421, at(row++, 96, 138), ui::ReadOnly));
     if (hv) sensorRow(c, row++);
     c.push_back(check(1402, u"Ein / Aus", at(row, 6, 100)));
-    c.push_back(button(1431, u"Momentanwerte", {124, rowY(row), 110, 24}));
+    c.push_back(button(1431, u"M&omentanwerte", {124, rowY(row), 110, 24}));
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "params/ui/ChannelEditor.h"
 #include "params/ui/EditorPreview.h"
@@ -137,6 +138,18 @@ TEST(QtText, ALineEditShowsAStoredNumberBeyondWhatItTakesWhenTyped) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->text(), QStringLiteral("12345"));  // not "1234"
     d.end(0);
+}
+
+TEST(QtGuide, HelpOpensTheGuideWithItsPictures) {
+    qtui::Loop loop(2);
+    ASSERT_TRUE(loop.showGuide(ui::kNoWindow));  // the guide of the source tree, beside the build
+    QTextBrowser* guide = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QTextBrowser*>(w); b && b->isVisible()) guide = b;
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Parameter lesen und senden")));
+    EXPECT_TRUE(guide->document()->toHtml().contains(QStringLiteral("bilder/werkbank.png")));
+    guide->close();
 }
 
 }  // namespace
