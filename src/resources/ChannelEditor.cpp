@@ -24,9 +24,9 @@ void commonTop(Controls& c) {
     c.push_back(check(1402, u"Ein / Aus", at(1, 150, 84)));
     c.push_back(combo(1403, at(2, 6, 198, 200)));
     c.push_back(edit(1404, at(2, 208, 26), ui::Number, 1));
-    c.push_back(label(u"Komma/Intervall:", labelAt(4, 94)));
-    c.push_back(combo(1407, at(4, 100, 64, 100)));
-    c.push_back(combo(1408, at(4, 168, 66, 200)));
+    c.push_back(label(u"Komma/Intervall:", labelAt(4, 102)));
+    c.push_back(combo(1407, at(4, 108, 62, 100)));
+    c.push_back(combo(1408, at(4, 174, 60, 200)));
 }
 
 void hysteresisRow(Controls& c, int row) {
@@ -47,7 +47,7 @@ void subDialogButtons(Controls& c, int y, bool scaling) {
 
 // RM-7 is wider than the others: "Ein / Aus" beside the name, and the serial
 // port with "Min" in a right-hand column, so that it fits a laptop's screen.
-constexpr int kRm7Width = 350;
+constexpr int kRm7Width = 360;
 
 Controls rm7() {
     Controls c;
@@ -70,8 +70,8 @@ Controls rm7() {
     c.push_back(combo(1413, at(6, 84, 150, 160)));
     hysteresisRow(c, 7);
     sensorRow(c, 8);
-    c.push_back(label(u"Schnittstelle:", {244, rowY(4) + 2, 100, 16}));
-    c.push_back(combo(1417, at(5, 244, 100, 160)));
+    c.push_back(label(u"Schnittstelle:", {244, rowY(4) + 2, 110, 16}));
+    c.push_back(combo(1417, at(5, 244, 110, 160)));
     c.push_back(check(1418, u"Min", at(6, 244, 90)));
     subDialogButtons(c, rowY(9) + 2, true);
     return c;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -80,6 +84,47 @@ TEST(QtFit, ADialogLargerThanTheScreenScrollsToItsButtons) {
     const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
     EXPECT_TRUE(shown.contains(quit->mapToGlobal(quit->rect().center())));
     d->end(0);
+}
+
+// The parameter side's dialogs: workbenches, editors, initialisation, deletion, login.
+bool parameterDialog(int id) { return id >= 200 || id == 114 || id == 144 || id == 168 || id == 152 || id == 153 || id == 158; }
+
+TEST(QtFit, TextsAreShownWholeAtEveryScale) {
+    // A label too narrow for its text is cut with "…" and gets the whole text
+    // as its tool tip; a button or a list too narrow shows less than its text.
+    qtui::DialogWindow::setFitToScreen(false);
+    std::vector<std::string> cut;
+    for (int scale : {1, 2, 3})
+        for (int id : res::dialogIds()) {
+            std::unique_ptr<ui::Dialog> d = ui::makePreview(id);
+            if (!d) d = std::make_unique<ui::Dialog>(*res::dialog(id));
+            qtui::Loop loop(scale);
+            loop.setInteractive(false);
+            loop.open(*d);
+            if (!d->isOpen()) continue;
+            qtui::DialogWindow* w = loop.windowOf(*d);
+            auto note = [&](const QString& text) {
+                cut.push_back("scale " + std::to_string(scale) + ", dialog " + std::to_string(id) + ": " +
+                              text.toStdString());
+            };
+            for (QLabel* l : w->surface()->findChildren<QLabel*>())
+                if (l->isVisibleTo(w) && !l->toolTip().isEmpty()) note(l->toolTip());
+            if (parameterDialog(id)) {
+                for (QAbstractButton* b : w->surface()->findChildren<QAbstractButton*>()) {
+                    const QString text = QString(b->text()).remove(QLatin1Char('&'));
+                    const int needed = qobject_cast<QPushButton*>(b)
+                                           ? b->fontMetrics().horizontalAdvance(text) + 6
+                                           : b->sizeHint().width() - 1;
+                    if (b->isVisibleTo(w) && needed > b->width()) note(text);
+                }
+                for (QComboBox* c : w->surface()->findChildren<QComboBox*>())
+                    if (c->isVisibleTo(w) && c->fontMetrics().horizontalAdvance(c->currentText()) + 18 * scale > c->width())
+                        note(c->currentText());
+            }
+            if (!d->ended()) d->end(0);
+        }
+    qtui::DialogWindow::setFitToScreen(true);
+    EXPECT_TRUE(cut.empty()) << testing::PrintToString(cut);
 }
 
 TEST(QtKeyboard, WorkbenchStartsOnTheGroupsAndTabsRowByRow) {
