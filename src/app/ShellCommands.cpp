@@ -1,4 +1,4 @@
-// The shell's own commands: About box, exit, settings, users.
+// The shell's own commands: About box, user guide, exit, settings, users.
 
 #include "app/Commands.h"
 #include "app/Link.h"
@@ -13,6 +13,11 @@ namespace app {
 namespace {
 
 void about(CommandEnv& env) { env.window.message(aboutText(), u"\u00dcber Solvadin", ui::Icon::Info); }
+
+void guide(CommandEnv& env) {
+    if (!env.window.loop().showGuide(env.window.window()))
+        env.window.message(u"Die Anleitung (Anleitung.md) wurde nicht gefunden.", u"Anleitung", ui::Icon::Info);
+}
 
 // The record reaches the file only here. A failed save is reported with what
 // went wrong; the program ends anyway.
@@ -40,6 +45,7 @@ void users(CommandEnv& env) {
 
 void installShellCommands(CommandTable& table) {
     table.add(cmd::About, about);
+    table.add(cmd::Guide, guide);
     table.add(cmd::Exit, exitProgram);
     table.add(cmd::Settings, settings);
     table.add(cmd::Users, users);

@@ -485,10 +485,20 @@ void QuerySession::sendPendingLine() {
 void QuerySession::gw8Query() {
     const sys::LocalText stored = gw8StoredPath(ctx_.currentStation, queryState);
     if (queryState == kQueryPeriodic) {
-        // The interval (dialog 163 in interval mode); cancelled, the logger is asked for 1 s.
+        // The interval (dialog 163 in interval mode); cancelled, no stream starts
+        // and the logger is logged off.
         requestedMark = 1;
-        host_.askStartTime();
+        const bool chosen = host_.askStartTime();
         if (phase_ != Phase::Query) return;  // the line went while the interval was asked
+        if (!chosen) {
+            stopTimers();
+            link_.sendText("logoff\r");
+            setState(Idle);
+            phase_ = Phase::Idle;
+            if (kind_ == SessionKind::StationData) link_.closePort();
+            status(u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType));
+            return finish(Outcome::Cancelled);
+        }
         link_.echoLines = 1;
         const bool written = createAnswerFile(stored);
         phase_ = Phase::Periodic;

@@ -9,7 +9,7 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/TypedNumber.h"
 #include "platform/ui/Preview.h"
-#include "query/LoginDialog.h"
+#include "core/LoginDialog.h"
 #include "query/MeasurementReport.h"
 #include "query/RemarkDialog.h"
 #include "query/StartTimeDialog.h"
@@ -142,7 +142,7 @@ bool QuickQueryDialog::askStartTime() {
 }
 
 void QuickQueryDialog::badPassword() {
-    LoginDialog login(ctx_.currentStation);
+    core::LoginDialog login(ctx_.currentStation);
     if (runModal(login) == 1) session_.start();
 }
 

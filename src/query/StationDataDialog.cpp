@@ -62,12 +62,7 @@ void StationDataDialog::queryKindChosen() {
     switch (session_.queryState) {
         case kQueryMomentary: showMomentaryFile(); break;
         case kQueryInfo: showAnswerFile(kQueryInfo); break;
-        case kQueryStatistics: {
-            datahandling::StatisticsDialog stats(ctx_.currentStation,
-                                                 ctx_.paths.resolve(gw8StoredPath(ctx_.currentStation, kQueryStatistics)));
-            runModal(stats);
-            break;
-        }
+        case kQueryStatistics: showStatistics(); break;
         case kQueryPeriodic: {
             showAnswerFile(kQueryPeriodic);
             // The panel starts with the last values kept.
@@ -78,6 +73,22 @@ void StationDataDialog::queryKindChosen() {
         }
         default: break;
     }
+}
+
+void StationDataDialog::showStatistics() {
+    const std::filesystem::path file = ctx_.paths.resolve(gw8StoredPath(ctx_.currentStation, kQueryStatistics));
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {  // no empty viewer: the query comes first
+        setText(comm::kLineDisplay, u"Noch keine Statistik gespeichert: bitte abfragen.");
+        return;
+    }
+    datahandling::StatisticsDialog stats(ctx_.currentStation, file);
+    runModal(stats);
+}
+
+void StationDataDialog::finished(Outcome outcome) {
+    // The logger's new statistics at once, not only when "Statistik" is chosen again.
+    if (outcome == Outcome::Done && session_.queryState == kQueryStatistics) showStatistics();
 }
 
 void StationDataDialog::showListView() {

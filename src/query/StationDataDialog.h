@@ -55,11 +55,14 @@ public:
     bool askStartTime() override;
     void periodicLine(std::u16string_view line) override;
     void savePeriodic(const std::filesystem::path& file) override;
+    void finished(Outcome outcome) override;
 
 private:
     void showMomentaryFile();
     void showAnswerFile(std::uint32_t queryState);
     void queryKindChosen();
+    // The statistics viewer over the stored answer; none before the first query.
+    void showStatistics();
     // The list view (list 116; "List" only for the periodic query) or the value panel.
     void showListView();
     void showPanelView();

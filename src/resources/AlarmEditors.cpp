@@ -21,10 +21,10 @@ Controls limit() {
         label(u"Operation:", labelAt(2)),
         combo(1704, at(2, kFieldX, 142, 120)),
         label(u"Messk. A/B:", labelAt(3, 70)),
-        combo(1705, at(3, 78, 76, 200)),
-        combo(1720, at(3, 158, 76, 200)),
-        combo(1721, at(3, 158, 76, 200)),
-        combo(1722, at(3, 158, 76, 200)),
+        combo(1705, at(3, 78, 116, 200)),
+        combo(1720, at(3, 198, 116, 200)),
+        combo(1721, at(3, 198, 116, 200)),
+        combo(1722, at(3, 198, 116, 200)),
         label(u"Bezug:", labelAt(4)),
         combo(1707, at(4, kFieldX, 142, 100)),
         label(u"Grenzwert:", labelAt(5)),
@@ -101,8 +101,10 @@ Controls output() {
     };
 }
 
-const res::Dialog kLimit{227, u"Grenzwert", {0, 0, 240, 274 + res::kEditorFrameHeight},
-                         res::editorFrame(limit(), 274, true)};
+// Wider than the others: the two operands' lists show their channel names whole.
+constexpr int kLimitWidth = 320;
+const res::Dialog kLimit{227, u"Grenzwert", {0, 0, kLimitWidth, 274 + res::kEditorFrameHeight},
+                         res::editorFrame(limit(), 274, true, kLimitWidth)};
 const res::Dialog kAlarm{228, u"Alarmkanal", {0, 0, 240, 230 + res::kEditorFrameHeight},
                          res::editorFrame(alarm(), 230, true)};
 const res::Dialog kEvent{229, u"Ereignis", {0, 0, 240, 208 + res::kEditorFrameHeight},

@@ -24,9 +24,9 @@ void commonTop(Controls& c) {
     c.push_back(check(1402, u"Ein / Aus", at(1, 150, 84)));
     c.push_back(combo(1403, at(2, 6, 198, 200)));
     c.push_back(edit(1404, at(2, 208, 26), ui::Number, 1));
-    c.push_back(label(u"Komma/Intervall:", labelAt(4, 104)));
-    c.push_back(combo(1407, at(4, 112, 56, 100)));
-    c.push_back(combo(1408, at(4, 172, 62, 200)));
+    c.push_back(label(u"Komma/Intervall:", labelAt(4, 102)));
+    c.push_back(combo(1407, at(4, 108, 62, 100)));
+    c.push_back(combo(1408, at(4, 174, 60, 200)));
 }
 
 void hysteresisRow(Controls& c, int row) {
@@ -41,13 +41,13 @@ void sensorRow(Controls& c, int row) {
 }
 
 void subDialogButtons(Controls& c, int y, bool scaling) {
-    if (scaling) c.push_back(button(1430, u"Messwerte", {6, y, 110, 24}));
-    c.push_back(button(1431, u"Momentanwerte", {124, y, 110, 24}));
+    if (scaling) c.push_back(button(1430, u"&Messwerte", {6, y, 110, 24}));
+    c.push_back(button(1431, u"M&omentanwerte", {124, y, 110, 24}));
 }
 
 // RM-7 is wider than the others: "Ein / Aus" beside the name, and the serial
 // port with "Min" in a right-hand column, so that it fits a laptop's screen.
-constexpr int kRm7Width = 350;
+constexpr int kRm7Width = 360;
 
 Controls rm7() {
     Controls c;
@@ -70,8 +70,8 @@ Controls rm7() {
     c.push_back(combo(1413, at(6, 84, 150, 160)));
     hysteresisRow(c, 7);
     sensorRow(c, 8);
-    c.push_back(label(u"Schnittstelle:", {244, rowY(4) + 2, 100, 16}));
-    c.push_back(combo(1417, at(5, 244, 100, 160)));
+    c.push_back(label(u"Schnittstelle:", {244, rowY(4) + 2, 110, 16}));
+    c.push_back(combo(1417, at(5, 244, 110, 160)));
     c.push_back(check(1418, u"Min", at(6, 244, 90)));
     subDialogButtons(c, rowY(9) + 2, true);
     return c;
@@ -120,7 +120,7 @@ Controls readOnlyMeasurand(bool hv) {
     c.push_back(edit(1421, at(row++, 96, 138), ui::ReadOnly));
     if (hv) sensorRow(c, row++);
     c.push_back(check(1402, u"Ein / Aus", at(row, 6, 100)));
-    c.push_back(button(1431, u"Momentanwerte", {124, rowY(row), 110, 24}));
+    c.push_back(button(1431, u"M&omentanwerte", {124, rowY(row), 110, 24}));
     return c;
 }
 

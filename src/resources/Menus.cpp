@@ -17,7 +17,7 @@ std::vector<ui::MenuItem> mainMenu(bool withTessaro) {
                           item(40020, u"&Einstellungen..."), item(40033, u"Benutzer..."),
                           item(40015, u"&Beenden")}),
         popup(u"&Stationen", std::move(stations)),
-        popup(u"&Hilfe", {item(40010, u"Über Solvadin")}),
+        popup(u"&Hilfe", {item(40034, u"&Anleitung\tF1"), item(40010, u"Über Solvadin")}),
     };
 }
 

@@ -2,8 +2,8 @@
 // layout: title and status lines, the station, version, serial-number and
 // calibration lines, "Bearbeiten", "Aktuell", "Quit" on the left, the group
 // radio buttons (id 1400 + group code) in the frame "Parameter" on the right,
-// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom,
-// "File" also with "Vergleichen...".
+// the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom, and
+// the session's progress line below them; "File" also with "Vergleichen...".
 
 #include <utility>
 #include <vector>
@@ -25,9 +25,9 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
     std::vector<ui::ControlTemplate> c = {
         edit(1017, {4, 2, kWidth - 8, 20}, ui::ReadOnly),
         edit(1032, {4, 24, kWidth - 8, 20}, ui::ReadOnly),
-        text(1081, u"", {4, 48, 112, 16}),
         text(1080, u"", {4, 66, 112, 28}),
-        label(u"Version / Serienummer", {4, 96, 112, 28}),
+        // GW-8 keeps no serial number in its parameter set: its line names the version alone.
+        label(serialLines ? u"Version / Serienummer" : u"Version", {4, 96, 112, 28}),
         text(1083, u"", {4, 126, 112, 16}),
     };
     if (serialLines) {
@@ -53,10 +53,12 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
     c.push_back(group(u"Logger", {130, 272, 122, 44}));
     c.push_back(button(1062, u"&lesen", {134, 288, 52, 24}));
     c.push_back(button(1063, u"&schreiben", {188, 288, 60, 24}));
+    // The session's progress across the whole width, so that it is read whole.
+    c.push_back(text(1081, u"", {4, 348, kWidth - 8, 16}));
     return c;
 }
 
-constexpr int kHeight = 346;
+constexpr int kHeight = 366;
 
 const std::vector<Radio> kRm7Radios = {
     {0, u"alle Gruppen"}, {1, u"Logger"},     {2, u"Berechnung"},      {3, u"Verbindung"},

@@ -271,6 +271,8 @@ TEST_F(StartUpTest, SettingsUsersAndAboutOpenFromTheMenu) {
     EXPECT_EQ(loop.messages()[0].box.text, app::aboutText());
     EXPECT_NE(app::aboutText().find(u"\rVersion " + sys::fromUtf8(sys::programVersion()) + u"\r"), std::u16string::npos);
     EXPECT_EQ(loop.messages()[0].box.caption, u"\u00dcber Solvadin");
+    a.mainWindow().user().menu(cmd::Guide);  // "Hilfe → Anleitung" opens the guide
+    EXPECT_EQ(loop.guidesShown(), 1);
 }
 
 TEST_F(StartUpTest, TheSettingsDialogAndTheExitCloseTheSerialPort) {

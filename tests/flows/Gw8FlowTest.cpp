@@ -126,17 +126,23 @@ TEST_F(Gw8Flow, StatisticsAreStoredForTheViewer) {
     query::StationDataDialog dlg(ctx, link, clock);
     loop.open(dlg);
     DisplayLog log(dlg);
+    // Nothing stored yet: no empty viewer, a word instead.
     int viewerOpened = 0;
+    std::u16string firstDay;
     loop.onModal(157, [&](ui::Dialog& d) {
         ++viewerOpened;
-        EXPECT_EQ(d.text(1100), u"");  // nothing stored yet
+        firstDay = d.text(1100);
         d.user().click(2);
     });
     dlg.user().choose(kCombo, 2);
-    EXPECT_EQ(viewerOpened, 1);
+    EXPECT_EQ(viewerOpened, 0);
+    EXPECT_EQ(dlg.text(1032), u"Noch keine Statistik gespeichert: bitte abfragen.");
+    // The query's end shows the logger's answer in the viewer at once.
     dlg.user().click(1078);
     settle(dlg);
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
+    EXPECT_EQ(viewerOpened, 1);
+    EXPECT_EQ(firstDay, u"12.03.2024");
     EXPECT_TRUE(log.saw("Statistik-abfrage"));
     const auto expected = answerLines("Send/Stat/K");
     ASSERT_EQ(expected.size(), 4u * 15u);
@@ -254,21 +260,22 @@ TEST_F(Gw8Flow, PeriodicStreamFillsThePanelAndKeepsTheLastTenLinesInView) {
     EXPECT_EQ(loop.files().size(), 1u);  // no periodic line came in this dialog: nothing offered
 }
 
-TEST_F(Gw8Flow, CancelledIntervalStillStartsTheStreamAtOneSecond) {
-    startSim(20ms, 2);  // a logger of two channels: lines of 8 fields
+TEST_F(Gw8Flow, CancelledIntervalStartsNoStream) {
+    startSim(20ms, 2);
     query::StationDataDialog dlg(ctx, link, clock);
     loop.open(dlg);
     dlg.user().choose(kCombo, 3);
     answerInterval(std::nullopt);
     dlg.user().click(1078);
-    ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 2; }));
-    EXPECT_TRUE(simulator->waitForRequest("Send/PM/1", 1s));
-    ASSERT_EQ(query::splitPeriodicLine(dlg.itemText(kList, 0)).size(), 8u);
-    EXPECT_EQ(groupsShown(dlg), (std::vector<bool>{true, true, false, false, false, false}));
-    EXPECT_EQ(dlg.text(1041), u"Temperatur");
-    loop.answerFile(std::nullopt);  // not saved
+    ASSERT_TRUE(runUntil([&] { return dlg.session().outcome() != Outcome::None; }));
+    EXPECT_EQ(dlg.session().outcome(), Outcome::Cancelled);
+    EXPECT_FALSE(dlg.session().streaming());
+    EXPECT_TRUE(simulator->waitForRequest("logoff", 2s));
+    for (const auto& e : simulator->exchanges()) EXPECT_FALSE(e.request.starts_with("Send/PM")) << e.request;
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(dlg.itemCount(kList), 0);
     dlg.user().click(101);
-    ASSERT_EQ(loop.files().size(), 1u);
+    EXPECT_TRUE(loop.files().empty());  // no stream, nothing to save
     EXPECT_TRUE(loop.messages().empty());
 }
 

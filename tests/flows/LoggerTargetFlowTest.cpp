@@ -62,6 +62,7 @@ TEST_F(TargetFlow, InitialisesAnRm7At1200BaudInStandardTime) {
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text, u"Initialisieren erfolgreich:\r0815/77");
     EXPECT_EQ(loop.messages()[0].box.caption, u"Initialisieren!");
+    EXPECT_EQ(loop.messages()[0].box.icon, ui::Icon::Info);  // a success, not a stop
     EXPECT_EQ(owner(), "0815/77");
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(link.linkState, comm::Idle);
@@ -140,6 +141,7 @@ TEST_F(TargetFlow, DeletesTheDataOfEachModel) {
         ASSERT_TRUE(until([&] { return loop.messages().size() > before; }));
         EXPECT_EQ(loop.messages().back().box.text, c.text);
         EXPECT_EQ(loop.messages().back().box.caption, u"Daten l\u00F6schen");
+        EXPECT_EQ(loop.messages().back().box.icon, ui::Icon::Info);
         EXPECT_TRUE(gotRequest("PZak/M/1/0/0815/4711"));
         if (c.model == Model::GW8) {
             EXPECT_FALSE(dlg.ended());  // it waits for the logoff to go out

@@ -263,7 +263,11 @@ TEST_P(WorkbenchFlow, AktuellTellsTheTruthAndTheQuestionsGuardTheLogger) {
     // A change in an editor that is not sent: "Aktuell" no longer stands, and
     // "Quit" asks.
     loop.onModal(params::kPasswordEditorId, [&](ui::Dialog& d) {
+        d.user().click(RecordEditor::kFromLogger);
+        ASSERT_TRUE(until([&] { return idle() && d.check(RecordEditor::kCurrent) == ui::Check::Checked; }, 30s));
         d.user().type(params::PasswordEditor::kPassword, u"anders");
+        d.user().click(RecordEditor::kNext);  // stored, not sent: the editor's "Aktuell" no longer stands
+        EXPECT_EQ(d.check(RecordEditor::kCurrent), ui::Check::Indeterminate);
         d.user().click(RecordEditor::kQuit);
     });
     wb->user().click(radio(4));

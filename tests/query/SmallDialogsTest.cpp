@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/Loop.h"
-#include "query/LoginDialog.h"
+#include "core/LoginDialog.h"
 #include "query/RemarkDialog.h"
 #include "query/StartTimeDialog.h"
 
 using namespace query;
+using core::LoginDialog;
 
 TEST(LoginDialog, PrefilledTakesTwentyCharactersBackOnOkAndNothingOnCancel) {
     headless::Loop loop;

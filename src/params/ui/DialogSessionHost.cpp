@@ -1,11 +1,11 @@
 #include "params/ui/DialogSessionHost.h"
 
-#include "query/LoginDialog.h"
+#include "core/LoginDialog.h"
 
 namespace params {
 
 bool DialogSessionHost::askLogin(ui::Dialog& owner, core::StationEntry& station) {
-    query::LoginDialog login(station);
+    core::LoginDialog login(station);
     return owner.runModal(login) == 1;
 }
 

@@ -103,7 +103,11 @@ bool RecordEditor::store() {
         }
     }
     storeOwn(s);
-    if (!std::equal(before.begin(), before.end(), s)) markUnsent();
+    if (!std::equal(before.begin(), before.end(), s)) {
+        // A change not yet sent: the record may differ from the logger's.
+        markUnsent();
+        if (has(kCurrent) && check(kCurrent) == ui::Check::Checked) setCheck(kCurrent, ui::Check::Indeterminate);
+    }
     return true;
 }
 

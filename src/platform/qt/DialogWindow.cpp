@@ -67,22 +67,6 @@ constexpr int kComboHeight = 22;  // a closed combo box, in design pixels
 constexpr int kTitleBar = 40;     // room left on the screen for the window's title bar
 bool fitToScreen = true;
 
-// What a Tab may stop at: input controls, not read-only lines nor displays.
-bool tabStop(const ui::ControlTemplate& def) {
-    switch (def.kind) {
-        case ui::Kind::Edit:
-        case ui::Kind::Check:
-        case ui::Kind::ThreeState: return !def.has(ui::ReadOnly);
-        case ui::Kind::Button: return !def.has(ui::KeepsFocus);
-        case ui::Kind::Radio:
-        case ui::Kind::Combo:
-        case ui::Kind::List:
-        case ui::Kind::ScrollBar: return true;
-        case ui::Kind::Static:
-        case ui::Kind::Group: return false;
-    }
-    return false;
-}
 
 // The application style with its fixed-size parts (check marks, radio dots,
 // scroll bars) grown with the scale, so they match the scaled text.
@@ -280,7 +264,18 @@ void DialogWindow::setMenu(int menuId) {
                     menu->addSeparator();
                 } else {
                     const int id = item.id;
-                    connect(menu->addAction(qtui::toQt(item.text)), &QAction::triggered, this,
+                    // "Text\tF1": the key after the tab works from every window.
+                    QString text = qtui::toQt(item.text), keys;
+                    if (const auto tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+                        keys = text.mid(tab + 1);
+                        text.truncate(tab);
+                    }
+                    QAction* action = menu->addAction(text);
+                    if (!keys.isEmpty()) {
+                        action->setShortcut(QKeySequence(keys));
+                        action->setShortcutContext(Qt::ApplicationShortcut);
+                    }
+                    connect(action, &QAction::triggered, this,
                             [this, id] { act([id](ui::UserInput& u) { u.menu(id); }); });
                 }
             }
@@ -318,36 +313,9 @@ std::vector<int> DialogWindow::radioGroupOf(int index) const {
 }
 
 void DialogWindow::orderTabs() {
-    // One stop per control, one per radio group (placed where its first radio is).
-    struct Stop {
-        ui::Rect at;
-        std::vector<int> indices;
-        int row = 0;
-    };
-    std::vector<Stop> stops;
-    const auto& controls = dialog_->controls();
-    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
-        if (!tabStop(controls[i].def)) continue;
-        std::vector<int> group = radioGroupOf(i);
-        if (!group.empty() && group.front() != i) continue;
-        stops.push_back({controls[i].def.rect, group.empty() ? std::vector<int>{i} : group});
-    }
-    // Rows top to bottom (controls within a few pixels of a row's top share it),
-    // each from left to right.
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at.y < b.at.y; });
-    int row = 0, rowTop = stops.empty() ? 0 : stops.front().at.y;
-    for (Stop& s : stops) {
-        if (s.at.y > rowTop + 8) {
-            ++row;
-            rowTop = s.at.y;
-        }
-        s.row = row;
-    }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Stop& a, const Stop& b) { return a.row != b.row ? a.row < b.row : a.at.x < b.at.x; });
     QWidget* previous = nullptr;
-    for (const Stop& s : stops)
-        for (int i : s.indices) {
+    for (const std::vector<int>& stop : ui::tabStops(dialog_->tpl()))
+        for (int i : stop) {
             if (previous) QWidget::setTabOrder(previous, byIndex_[i]);
             previous = byIndex_[i];
         }
@@ -401,7 +369,7 @@ void DialogWindow::focusFirst() {
                 break;
             }
     }
-    if (f) f->setFocus(Qt::TabFocusReason);
+    if (f) f->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
@@ -454,8 +422,10 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             if (def.has(ui::ReadOnly)) {  // a display: neither mouse nor keyboard changes it
                 b->setAttribute(Qt::WA_TransparentForMouseEvents);
                 b->setFocusPolicy(Qt::NoFocus);
+                connect(b, &QCheckBox::clicked, this, [this] { refreshAll(); });  // back to what the model shows
+            } else {
+                connect(b, &QCheckBox::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
             }
-            connect(b, &QCheckBox::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
             w = b;
             break;
         }

@@ -1,5 +1,11 @@
 #include "platform/qt/Loop.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputMethod>
@@ -221,6 +227,37 @@ void Loop::setCursor(ui::Cursor c) {
     ui::EventLoop::setCursor(c);
     if (c == ui::Cursor::Wait) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
+}
+
+// The guide installed beside the program (PREFIX/share/doc/stavrix), or the
+// one of the source tree the program was built in (build/../docs).
+static QString guideFile() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {bin + QStringLiteral("/../share/doc/stavrix/Anleitung.md"),
+                                     bin + QStringLiteral("/../docs/Anleitung.md"),
+                                     bin + QStringLiteral("/../../docs/Anleitung.md")})
+        if (QFileInfo::exists(candidate)) return QDir::cleanPath(candidate);
+    return {};
+}
+
+bool Loop::showGuide(ui::WindowId owner) {
+    ui::EventLoop::showGuide(owner);
+    const QString file = guideFile();
+    if (file.isEmpty()) return false;
+    if (!guide_) {
+        auto* browser = new QTextBrowser;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        browser->setWindowTitle(QStringLiteral("Stavrix – Anleitung"));
+        browser->setOpenExternalLinks(true);
+        browser->setSearchPaths({QFileInfo(file).absolutePath()});
+        browser->setSource(QUrl::fromLocalFile(file), QTextDocument::MarkdownResource);
+        browser->resize(760 * std::max(1, scale_) / 2, 680);
+        guide_ = browser;
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+    return true;
 }
 
 void Loop::showInputPanel(bool shown) {

@@ -54,6 +54,7 @@ public:
     void showInputPanel(bool shown) override;
     void setFullScreen(ui::WindowId w, bool on) override;
     bool setMenuBar(ui::WindowId w, int menuId) override;
+    bool showGuide(ui::WindowId owner) override;
     int run() override;
     void quit(int code = 0) override;
 
@@ -76,6 +77,7 @@ private:
     std::map<ui::WindowId, QPointer<DialogWindow>> windows_;
     std::map<std::pair<ui::WindowId, int>, QTimer*> timers_;
     std::map<const ui::Dialog*, QEventLoop*> modalLoops_;
+    QPointer<QWidget> guide_;  // the user guide's window, once opened
 };
 
 }  // namespace qtui

@@ -336,4 +336,61 @@ void Dialog::showInputPanel(bool shown) { loop().showInputPanel(shown); }
 
 UserInput Dialog::user() { return UserInput(*this); }
 
+// ---- Tab stops -------------------------------------------------------------
+
+namespace {
+
+bool takesTab(const ControlTemplate& def) {
+    switch (def.kind) {
+        case Kind::Edit:
+        case Kind::Check:
+        case Kind::ThreeState: return !def.has(ReadOnly);
+        case Kind::Button: return !def.has(KeepsFocus);
+        case Kind::Radio:
+        case Kind::Combo:
+        case Kind::List:
+        case Kind::ScrollBar: return true;
+        case Kind::Static:
+        case Kind::Group: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> tabStops(const DialogTemplate& tpl) {
+    struct Stop {
+        Rect at;
+        std::vector<int> indices;
+        int row = 0;
+    };
+    std::vector<Stop> stops;
+    const auto& controls = tpl.controls;
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+        if (!takesTab(controls[i])) continue;
+        const bool radio = controls[i].kind == Kind::Radio;
+        const bool continues = radio && i > 0 && controls[i - 1].kind == Kind::Radio && !controls[i].has(GroupStart);
+        if (continues && !stops.empty()) {
+            stops.back().indices.push_back(i);
+            continue;
+        }
+        stops.push_back({controls[i].rect, {i}});
+    }
+    // Controls within a few pixels of a row's top share the row.
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at.y < b.at.y; });
+    int row = 0, rowTop = stops.empty() ? 0 : stops.front().at.y;
+    for (Stop& s : stops) {
+        if (s.at.y > rowTop + 8) {
+            ++row;
+            rowTop = s.at.y;
+        }
+        s.row = row;
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.row != b.row ? a.row < b.row : a.at.x < b.at.x; });
+    std::vector<std::vector<int>> order;
+    for (Stop& s : stops) order.push_back(std::move(s.indices));
+    return order;
+}
+
 }  // namespace ui

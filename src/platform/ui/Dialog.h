@@ -280,4 +280,11 @@ private:
     Dialog& d_;
 };
 
+// The keyboard's way through a dialog: its Tab stops in reading order (rows
+// from the top, each from the left), each stop the indices of its controls in
+// the template: one control, or a run of radios (one exclusive group, one
+// stop, placed where its first radio is). Read-only edits, display check
+// boxes, labels and frames are no stops.
+std::vector<std::vector<int>> tabStops(const DialogTemplate& tpl);
+
 }  // namespace ui

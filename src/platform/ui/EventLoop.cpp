@@ -131,12 +131,18 @@ void EventLoop::ended(Dialog& d) {
 void EventLoop::init(Dialog& d) {
     d.onInit();
     if (d.ended() || d.focus() != kNoId) return;
-    // As on the handheld, the first control that takes input gets the focus
-    // unless onInit placed it.
-    for (const Control& c : d.controls()) {
-        const bool takesFocus = c.kind() != Kind::Static && c.kind() != Kind::Group && c.kind() != Kind::ScrollBar;
-        if (takesFocus && c.visible && c.enabled && c.id() != kNoId) {
-            d.setFocus(c.id());
+    // The first control a Tab reaches gets the focus unless onInit placed it:
+    // the first field a user edits, never a read-only line (of a radio group,
+    // the radio chosen).
+    for (const std::vector<int>& stop : tabStops(d.tpl())) {
+        int chosen = -1;
+        for (int i : stop) {
+            const Control& c = d.controls()[static_cast<std::size_t>(i)];
+            if (!c.visible || !c.enabled || c.id() == kNoId || c.kind() == Kind::ScrollBar) continue;
+            if (chosen < 0 || c.check == Check::Checked) chosen = i;
+        }
+        if (chosen >= 0) {
+            d.setFocus(d.controls()[static_cast<std::size_t>(chosen)].id());
             return;
         }
     }

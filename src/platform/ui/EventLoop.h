@@ -63,6 +63,16 @@ public:
     virtual std::optional<Colour> chooseColour(WindowId owner, Colour initial,
                                                CustomColours& custom) = 0;
 
+    // ---- The user guide ---------------------------------------------------
+    // Opens the user guide in a window of its own beside the dialogs; false
+    // where it cannot be found. Recorded here (tests), shown where a desktop can.
+    virtual bool showGuide(WindowId owner) {
+        (void)owner;
+        ++guidesShown_;
+        return true;
+    }
+    int guidesShown() const { return guidesShown_; }
+
     // ---- Shell state: recorded here, shown where the desktop can ---------
     virtual void setCursor(Cursor c) { cursor_ = c; }
     Cursor cursor() const { return cursor_; }
@@ -121,6 +131,7 @@ private:
     WindowId nextId_ = 1;
     Cursor cursor_ = Cursor::Arrow;
     bool inputPanel_ = false;
+    int guidesShown_ = 0;
     std::map<WindowId, bool> fullScreen_;
     std::map<WindowId, int> menuBar_;
     bool quitting_ = false;

@@ -1,12 +1,13 @@
 #pragma once
 // Login (dialog 152) "Anmelden": the logger user and password of a station,
+// shared by the query sessions and the parameter session (so it lies below both),
 // asked again after a logger refused them. OK takes up to 20 characters of each
 // back into the station; "Cancel" leaves it as it was.
 
 #include "core/StationEntry.h"
 #include "platform/ui/Dialog.h"
 
-namespace query {
+namespace core {
 
 class LoginDialog : public ui::Dialog {
 public:
@@ -22,4 +23,4 @@ private:
     core::StationEntry& station_;
 };
 
-}  // namespace query
+}  // namespace core

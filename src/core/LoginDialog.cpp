@@ -1,11 +1,11 @@
-#include "query/LoginDialog.h"
+#include "core/LoginDialog.h"
 
 #include <memory>
 
 #include "platform/sys/LocalText.h"
 #include "platform/ui/Preview.h"
 
-namespace query {
+namespace core {
 
 using core::kLoggerPasswordInputLimit;
 using core::kLoggerUserInputLimit;
@@ -32,7 +32,7 @@ void LoginDialog::onCommand(int id, ui::Notify notify) {
     }
 }
 
-}  // namespace query
+}  // namespace core
 
 // ---- Preview for `stavrix --render 152`.
 namespace {
@@ -43,6 +43,6 @@ const ui::Preview kPreview{152, [] {
         sys::writeField(s.loggerPassword, u"geheim");
         return s;
     }();
-    return std::make_unique<query::LoginDialog>(station);
+    return std::make_unique<core::LoginDialog>(station);
 }};
 }  // namespace
