@@ -9,6 +9,7 @@
 // than its text here and its paragraph there.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Command {
 };
 
 std::vector<Command>& registry();
+
+// Where progress and status texts go: stderr, or nowhere with -q (errors are
+// written to std::cerr directly and always shown).
+std::ostream& progress();
+void setQuiet(bool quiet);
 
 struct Registrar {
     explicit Registrar(Command c) { registry().push_back(std::move(c)); }

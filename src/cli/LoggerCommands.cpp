@@ -104,7 +104,7 @@ int paramsTransfer(Context& cctx, bool write) {
             return kLoggerNotWritten;
         }
     }
-    std::cerr << "Fertig!" << std::endl;
+    progress() << "Fertig!" << std::endl;
     return kLoggerOk;
 }
 

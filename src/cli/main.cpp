@@ -20,6 +20,16 @@ std::vector<Command>& registry() {
     static std::vector<Command> commands;
     return commands;
 }
+
+namespace {
+bool quietMode = false;
+}
+
+std::ostream& progress() {
+    static std::ostream nowhere(nullptr);
+    return quietMode ? nowhere : std::cerr;
+}
+void setQuiet(bool quiet) { quietMode = quiet; }
 }  // namespace cli
 
 namespace {
@@ -133,6 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (wantsHelp) return help(name);
+    cli::setQuiet(ctx.quiet);
     if (!ctx.trace.empty() && !serial::startTrace(ctx.trace)) {
         std::cerr << "Kann die Protokolldatei nicht anlegen: " << ctx.trace << "\n";
         return 1;
