@@ -32,6 +32,23 @@ int run(cli::Context& ctx) {
     return 0;
 }
 
-cli::Registrar registrar({"export", "  export ROHDATEN AUSGABE   Exporttabelle (.svt) einer Rohdatendatei schreiben", run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli export ROHDATEN AUSGABE\n"
+    "\n"
+    "Schreibt die Exporttabelle (.svt) einer Rohdatendatei, Byte f\u00fcr Byte wie der Export\n"
+    "des Programms. Ein misslungener Export l\u00e4sst AUSGABE, wie sie war; eine\n"
+    "Rohdatendatei, die mitten in einem Block endet, wird so weit exportiert, wie sie\n"
+    "reicht, mit einer Warnung.\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Rohdaten nicht zu lesen oder Tabelle nicht zu schreiben\n"
+    "  2  Aufruf falsch\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli export SVData/0815-4711.rdt tabelle.svt\n";
+
+cli::Registrar registrar({"export", "  export ROHDATEN AUSGABE   Exporttabelle (.svt) einer Rohdatendatei schreiben", run,
+                          kHelp});
 
 }  // namespace

@@ -181,7 +181,46 @@ int loggerCommand(Context& cctx) {
     return kLoggerWrongStation;  // the logger refused: another station
 }
 
-const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp, loggerCommand});
+const char* const kHelp =
+    "Aufruf: stavrix-cli logger init --model M [--port PORT] --number NR [--owner CODE]\n"
+    "                                [--summer-time auto|yes|no]\n"
+    "        stavrix-cli logger delete --model M [--port PORT] --owner CODE --number NR --yes\n"
+    "        stavrix-cli logger delete --model M --station DATENHERR/NUMMER --yes\n"
+    "\n"
+    "init initialisiert den Logger am Kabel f\u00fcr einen Datenherrn und eine Station und\n"
+    "stellt seine Uhr; delete l\u00f6scht die gespeicherten Daten des Loggers dieser Station\n"
+    "(am Kabel oder mit --station \u00fcber das Modem der Station).\n"
+    "\n"
+    "Optionen:\n"
+    "  --model M          Loggermodell: RM-7, GW-5x, HV-5x oder GW-8 (Pflicht)\n"
+    "  --port PORT        Schnittstelle nur f\u00fcr diesen Aufruf, sonst die der Einstellungen\n"
+    "  --owner CODE       Datenherr (init: sonst der der Einstellungen)\n"
+    "  --number NR        Stationsnummer\n"
+    "  --summer-time auto|yes|no\n"
+    "                     init: Sommerzeit der Loggeruhr (auto: wie der Rechner)\n"
+    "  --station DATENHERR/NUMMER\n"
+    "                     delete: Datenherr, Nummer, Anmeldung und Telefonnummer aus dem\n"
+    "                     Stationsverzeichnis\n"
+    "  --yes              delete: die L\u00f6schung best\u00e4tigen (Pflicht)\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Station fehlt\n"
+    "  2  Aufruf falsch\n"
+    "  3  Schnittstelle nicht zu \u00f6ffnen\n"
+    "  4  kein Modem\n"
+    "  5  keine Verbindung\n"
+    "  6  keine Antwort vom Logger\n"
+    "  7  falsche Station\n"
+    "  8  falsches Passwort\n"
+    "  9  Verbindung abgebrochen\n"
+    "  11 falscher Loggertyp\n"
+    "  12 nicht best\u00e4tigt\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli logger init --model GW-8 --port /dev/ttyUSB0 --number 4711\n";
+
+const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp, loggerCommand, kHelp});
 
 }  // namespace
 }  // namespace cli

@@ -202,6 +202,50 @@ int run(cli::Context& ctx) {
     return usageError("Unbekannter Unterbefehl: " + sub);
 }
 
-const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsTransferUsage + cli::kLoggerExitHelp, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli params read --model M [--port PORT] [--station DATENHERR/NUMMER] --into DATEI\n"
+    "        stavrix-cli params write --model M [--port PORT] [--station DATENHERR/NUMMER] DATEI [--yes]\n"
+    "        stavrix-cli params show --model M DATEI\n"
+    "        stavrix-cli params decode --model M [--into DATEI]\n"
+    "        stavrix-cli params encode --model M DATEI [--kind K --slot S]\n"
+    "\n"
+    "read liest den ganzen Parametersatz des Loggers am Kabel (oder mit --station \u00fcber\n"
+    "das Modem der Station) in eine Parameterdatei; write sendet den Satz einer Datei an\n"
+    "den Logger und liest ihn zur Kontrolle zur\u00fcck (fragt vorher, au\u00dfer mit --yes).\n"
+    "show gibt die Felder einer Parameterdatei aus, decode liest Antwortzeilen des\n"
+    "Loggers von der Standardeingabe in einen Parameterblock, encode gibt die\n"
+    "Put-Zeilen eines Parameterblocks aus. Fortschritt und Meldungen gehen auf die\n"
+    "Standardfehlerausgabe.\n"
+    "\n"
+    "Optionen:\n"
+    "  --model M          Loggermodell: RM-7, GW-5x, HV-5x oder GW-8 (Pflicht)\n"
+    "  --port PORT        Schnittstelle nur f\u00fcr diesen Aufruf, sonst die der Einstellungen\n"
+    "  --station DATENHERR/NUMMER\n"
+    "                     Anmeldung und Telefonnummer aus dem Stationsverzeichnis\n"
+    "  --into DATEI       read: Zieldatei; decode: Block, in den gelesen wird\n"
+    "  --yes              write: ohne R\u00fcckfrage senden\n"
+    "  --kind K --slot S  encode: nur die Zeile dieses Satzes\n"
+    "\n"
+    "Ende (read, write):\n"
+    "  0  fertig\n"
+    "  1  Station oder Datei fehlt\n"
+    "  2  Aufruf falsch\n"
+    "  3  Schnittstelle nicht zu \u00f6ffnen\n"
+    "  4  kein Modem\n"
+    "  5  keine Verbindung\n"
+    "  6  keine Antwort vom Logger\n"
+    "  7  falsche Station\n"
+    "  8  falsches Passwort\n"
+    "  9  Verbindung abgebrochen\n"
+    "  10 Datei nicht geschrieben\n"
+    "  11 falscher Loggertyp\n"
+    "  12 nicht best\u00e4tigt\n"
+    "show, decode, encode: 0 fertig, 1 Datei nicht zu lesen oder zu schreiben, 2 Aufruf falsch.\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli params read --model GW-8 --port /dev/ttyUSB0 --into vorher.PG8\n";
+
+const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsTransferUsage + cli::kLoggerExitHelp,
+                                run, kHelp});
 
 }  // namespace
