@@ -400,6 +400,14 @@ void QuerySession::runQuery() {
 
 namespace {
 
+// A stored path as the user is shown it: with "/" between the folders, as the
+// rest of this system shows paths.
+sys::LocalText shownPath(sys::LocalText stored) {
+    for (char16_t& c : stored)
+        if (c == u'\\') c = u'/';
+    return stored;
+}
+
 sys::LocalText stationText(const core::StationEntry& e) {
     return u"Station " + sys::readField(e.owner) + u" " + sys::readField(e.number) + u" (" + sys::readField(e.name) +
            u")";
@@ -411,7 +419,7 @@ sys::LocalText stationText(const core::StationEntry& e) {
 // write outside the data root: such a path is refused, and said so.
 bool QuerySession::storedInside(const sys::LocalText& stored, std::u16string_view whose) {
     if (sys::storedPathInside(stored)) return true;
-    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + stored +
+    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + shownPath(stored) +
                            u" f\u00FChrt aus dem Datenordner hinaus. Dort wird nichts geschrieben!");
     return false;
 }
@@ -435,7 +443,7 @@ bool QuerySession::createAnswerFile(const sys::LocalText& stored) {
 void QuerySession::requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored) {
     // The answer is still listed; the user learns it is not kept.
     if (written) status(text);
-    else status(sys::LocalText(text) + u": Datei " + stored + u" kann nicht geschrieben werden!");
+    else status(sys::LocalText(text) + u": Datei " + shownPath(stored) + u" kann nicht geschrieben werden!");
     host_.showLastQuery(u"Jetzt!");
 }
 
@@ -528,7 +536,7 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     if (rawFile_.empty()) {
         // The data still come (and are counted); the user learns they are not kept.
         unwritable_ = stored;
-        text += u": Datei " + stored + u" kann nicht geschrieben werden!";
+        text += u": Datei " + shownPath(stored) + u" kann nicht geschrieben werden!";
     }
     status(text);
     host_.downloadStarted();
@@ -664,8 +672,9 @@ void QuerySession::endSession(bool failed) {
     sys::LocalText done = failed     ? u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType)
                           : noNewData_ ? sys::LocalText(u"Keine neuen Daten")
                                        : sys::LocalText(u"Fertig!!");
-    if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
-    if (!partialKept_.empty() && partialKept_ != unwritable_) done += u" Unvollst\u00E4ndige Daten in " + partialKept_;
+    if (!unwritable_.empty()) done += u" Datei " + shownPath(unwritable_) + u" kann nicht geschrieben werden!";
+    if (!partialKept_.empty() && partialKept_ != unwritable_)
+        done += u" Unvollst\u00E4ndige Daten in " + shownPath(partialKept_);
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();

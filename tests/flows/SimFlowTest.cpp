@@ -185,8 +185,8 @@ TEST_F(SimFlow, UnwritableMomentaryFileIsReportedWhileTheQueryGoesOn) {
     runStationQuery(dlg);
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
     EXPECT_EQ(lines(dlg, 116), answerLines("Send"));
-    EXPECT_TRUE(log.saw("Momentanwert-abfrage: Datei SVData\\MomData\\0815-4711.svm kann nicht geschrieben werden!"));
-    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\MomData\\0815-4711.svm kann nicht geschrieben werden!");
+    EXPECT_TRUE(log.saw("Momentanwert-abfrage: Datei SVData/MomData/0815-4711.svm kann nicht geschrieben werden!"));
+    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData/MomData/0815-4711.svm kann nicht geschrieben werden!");
 }
 
 TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {
@@ -286,7 +286,7 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
     ASSERT_EQ(dir.size(), 1u);
     EXPECT_EQ(sys::readField(dir[0].name), u"Musterbach");
     EXPECT_EQ(sys::readField(dir[0].loggerType), u"RM-7");
-    EXPECT_EQ(sys::readField(dir[0].momentaryPath), u"SVData\\MomData\\0815-4711.svm");
+    EXPECT_EQ(sys::readField(dir[0].momentaryPath), u"SVData/MomData/0815-4711.svm");
     // The new station was queried at once by a session of its own.
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
     EXPECT_EQ(lines(dlg, 116), answerLines("Send"));
