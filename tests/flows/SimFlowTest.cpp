@@ -286,7 +286,7 @@ TEST_F(QuickFlow, UnknownStationAnsweredYesIsRegisteredAndQueried) {
     ASSERT_EQ(dir.size(), 1u);
     EXPECT_EQ(sys::readField(dir[0].name), u"Musterbach");
     EXPECT_EQ(sys::readField(dir[0].loggerType), u"RM-7");
-    EXPECT_EQ(sys::readField(dir[0].momentaryPath), u"SVData/MomData/0815-4711.svm");
+    EXPECT_EQ(sys::readField(dir[0].momentaryPath), u"SVData\\MomData\\0815-4711.svm");
     // The new station was queried at once by a session of its own.
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
     EXPECT_EQ(lines(dlg, 116), answerLines("Send"));
