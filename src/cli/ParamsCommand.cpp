@@ -74,16 +74,16 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
 // The block from a parameter file: at most the block's size, a short file
 // leaves the rest zero.
 bool loadBlock(const std::string& path, ModelParams& params, bool mustExist) {
-    std::string bytes;
+    std::string bytes, why;
     auto block = params.bytes();
-    switch (sys::readFilePrefix(path, block.size(), bytes)) {
+    switch (sys::readFilePrefix(path, block.size(), bytes, &why)) {
         case sys::ReadStatus::Ok: break;
         case sys::ReadStatus::Missing:
             if (!mustExist) return true;
             std::cerr << "Parameterdatei nicht gefunden: " << path << "\n";
             return false;
         case sys::ReadStatus::Unreadable:
-            std::cerr << "Parameterdatei kann nicht gelesen werden: " << path << "\n";
+            std::cerr << "Parameterdatei kann nicht gelesen werden: " << path << " (" << why << ")\n";
             return false;
     }
     std::memcpy(block.data(), bytes.data(), bytes.size());
