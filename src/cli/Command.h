@@ -42,6 +42,9 @@ std::vector<Command>& registry();
 std::ostream& progress();
 void setQuiet(bool quiet);
 
+// After a port that could not be opened: where to find the ones there are.
+inline constexpr const char* kPortsHint = "Die vorhandenen seriellen Schnittstellen nennt: stavrix-cli ports\n";
+
 struct Registrar {
     explicit Registrar(Command c) { registry().push_back(std::move(c)); }
 };

@@ -86,6 +86,7 @@ int paramsTransfer(Context& cctx, bool write) {
     run.link.setMainWindow(console.window());
     if (!run.link.openPort(core::activePortName(run.ctx), lineModeOf(*o.model))) {
         run.loop.pump();
+        std::cerr << kPortsHint;
         return kLoggerPort;
     }
     state.transferScope = 3;
@@ -157,7 +158,10 @@ int loggerCommand(Context& cctx) {
     run.loop.open(*dlg);
     run.link.setMainWindow(dlg->window());
     run.loop.pump();
-    if (!run.link.isOpen()) return kLoggerPort;
+    if (!run.link.isOpen()) {
+        std::cerr << kPortsHint;
+        return kLoggerPort;
+    }
     if (!o.owner.empty()) dlg->setText(params::LoggerTargetDialog::kOwner, sys::fromUtf8(o.owner));
     dlg->setText(params::LoggerTargetDialog::kNumber, sys::fromUtf8(o.number));
     if (init && o.summerTime != "" && o.summerTime != "auto")

@@ -304,6 +304,7 @@ int run(cli::Context& cctx) {
     host.session.opened();
     if (!link.isOpen()) {
         loop.pump();
+        std::cerr << cli::kPortsHint;
         return kPortFailed;
     }
     host.session.start();

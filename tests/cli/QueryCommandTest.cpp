@@ -134,6 +134,11 @@ TEST_F(QueryCommand, UsageAndUnknownStation) {
     EXPECT_NE(unknown.err.find("0815/9999"), std::string::npos);
     auto help = testsupport::runProgram(testsupport::programPath("stavrix-cli"), {"--help"});
     EXPECT_NE(help.out.find("7 falsche Station"), std::string::npos);
+    // A port that is not there: the message says so and where the ports are listed.
+    auto missing = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", "/dev/stavrix-none"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("Das Ger\u00e4t /dev/stavrix-none ist nicht vorhanden."), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("stavrix-cli ports"), std::string::npos);
 }
 
 // The download after the momentary values: kind 6 of the settings, then kind 4
