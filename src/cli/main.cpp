@@ -68,7 +68,7 @@ void printHelp(const cli::Command& c, std::ostream& out) {
 }
 
 int help(const std::string& name) {
-    if (name.empty()) {
+    if (name.empty() || name == "help") {
         printOverview(std::cout);
         return 0;
     }
