@@ -686,7 +686,7 @@ void QuerySession::endUnwritableStream(const sys::LocalText& stored) {
     const std::string why = link_.dataFileProblem();
     if (link_.dataFileOpen()) link_.closeDataFile();
     if (unwritable_.empty()) unwritable_ = stored;
-    periodicFile_.clear();  // what it holds is not the stream
+    // What reached the file before it filled up can still be saved elsewhere.
     endSession(true);
     const std::filesystem::path path = ctx_.paths.resolve(stored);
     host_.dialog().message(u"Die Datei " + (path.empty() ? stored : sys::fromFsPath(path)) +
