@@ -4,9 +4,19 @@
 //
 // A command brings its own help: `usage` is its part of the overview
 // (`stavrix-cli help`), `help` the full German text of `stavrix-cli help NAME`
-// and `stavrix-cli NAME --help` (Aufruf, Optionen, Ende, Beispiel). The manual
-// page is checked against both, so a new command or option needs nothing more
-// than its text here and its paragraph there.
+// and `stavrix-cli NAME --help`, in this form:
+//
+//     Aufruf: stavrix-cli NAME [SUB] ...      one line per form
+//     <what it does>
+//     Optionen:                               each --option with its meaning
+//     Ende:                                   each exit code
+//     Beispiel:
+//       stavrix-cli NAME ...
+//
+// tests/cli/ManualTest.cpp holds the manual page against it: every form's SUB
+// and every --option must stand in the page's ".SS NAME" subsection. So a new
+// command or option needs nothing more than its text here and its paragraph
+// there (and an example in the page runs as a test, DocExamplesTest.cpp).
 
 #include <functional>
 #include <ostream>
