@@ -689,7 +689,7 @@ void QuerySession::endUnwritableStream(const sys::LocalText& stored) {
     // What reached the file before it filled up can still be saved elsewhere.
     endSession(true);
     const std::filesystem::path path = ctx_.paths.resolve(stored);
-    host_.dialog().message(u"Die Datei " + (path.empty() ? stored : sys::fromFsPath(path)) +
+    host_.dialog().message(u"Die Datei " + (path.empty() ? shownPath(stored) : sys::fromFsPath(path)) +
                            u" kann nicht geschrieben werden" +
                            (why.empty() ? sys::LocalText() : u" (" + sys::fromUtf8(why) + u")") +
                            u". Die periodische Abfrage ist beendet.");
