@@ -74,6 +74,11 @@ endforeach()
 add_custom_target(stavrix_manpages ALL DEPENDS ${man_gz})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Bash completion of stavrix-cli; it reads the commands and options from the
+# program's own help.
+install(FILES ${packaging}/bash-completion/stavrix-cli
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+
 # The user guide with its pictures.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/Anleitung.md DESTINATION ${STAVRIX_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/bilder DESTINATION ${STAVRIX_DOCDIR} FILES_MATCHING PATTERN "*.png")

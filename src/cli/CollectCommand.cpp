@@ -266,6 +266,9 @@ int run(cli::Context& cctx) {
     return code;
 }
 
-cli::Registrar registrar({"collect", kUsage, run});
+// A collection writes download marks into the station directory.
+std::string changes(const std::vector<std::string>&) { return "das Stationsverzeichnis"; }
+
+cli::Registrar registrar({"collect", kUsage, run, kHelp, changes});
 
 }  // namespace

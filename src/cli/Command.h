@@ -4,12 +4,24 @@
 //
 // A command brings its own help: `usage` is its part of the overview
 // (`stavrix-cli help`), `help` the full German text of `stavrix-cli help NAME`
-// and `stavrix-cli NAME --help` (Aufruf, Optionen, Ende, Beispiel). The manual
-// page is checked against both, so a new command or option needs nothing more
-// than its text here and its paragraph there.
+// and `stavrix-cli NAME --help`, in this form:
+//
+//     Aufruf: stavrix-cli NAME [SUB] ...      one line per form
+//     <what it does>
+//     Optionen:                               each --option with its meaning
+//     Ende:                                   each exit code
+//     Beispiel:
+//       stavrix-cli NAME ...
+//
+// tests/cli/ManualTest.cpp holds the manual page against it: every form's SUB
+// and every --option must stand in the page's ".SS NAME" subsection. So a new
+// command or option needs nothing more than its text here and its paragraph
+// there (and an example in the page runs as a test, DocExamplesTest.cpp).
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -32,9 +44,20 @@ struct Command {
     // keeps the settings and the station directory in memory and writes them
     // back over whatever was changed meanwhile.
     std::function<std::string(const std::vector<std::string>& args)> changes = {};
+    // Sub-commands explained more closely than the full text does
+    // ("params show --help", "help params show"): name and text.
+    std::vector<std::pair<std::string, std::string>> subHelp = {};
 };
 
 std::vector<Command>& registry();
+
+// Where progress and status texts go: stderr, or nowhere with -q (errors are
+// written to std::cerr directly and always shown).
+std::ostream& progress();
+void setQuiet(bool quiet);
+
+// After a port that could not be opened: where to find the ones there are.
+inline constexpr const char* kPortsHint = "Die vorhandenen seriellen Schnittstellen nennt: stavrix-cli ports\n";
 
 struct Registrar {
     explicit Registrar(Command c) { registry().push_back(std::move(c)); }

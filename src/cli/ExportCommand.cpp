@@ -47,7 +47,7 @@ constexpr const char* kHelp =
     "               deutsche Tabellenkalkulation\n"
     "  --help       diese Hilfe\n"
     "\n"
-    "Rückgabewerte:\n"
+    "Ende:\n"
     "  0  geschrieben\n"
     "  1  Rohdatendatei nicht lesbar oder defekt, Ausgabe nicht schreibbar; eine\n"
     "     vorhandene Ausgabedatei bleibt dann unverändert\n"
@@ -125,6 +125,6 @@ int run(cli::Context& ctx) {
 cli::Registrar registrar({"export",
                           "  export ROHDATEN AUSGABE [--format svt|csv|zrxp] [--wide] [--utc] [--excel]\n"
                           "                            Exporttabelle (.svt), CSV oder ZRXP einer Rohdatendatei",
-                          run});
+                          run, kHelp});
 
 }  // namespace

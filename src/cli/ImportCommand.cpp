@@ -57,7 +57,7 @@ int run(cli::Context& ctx) {
     ImportDialogue dialogue;
     dialogue.askStation = [&](const ImportLine& l) {
         if (!yes) return ask(importStationQuestion(l));
-        if (!ctx.quiet) std::cerr << cli::terminalText(importStationQuestion(l)) << " j\n";
+        cli::progress() << cli::terminalText(importStationQuestion(l)) << " j\n";
         return ImportAnswer::Yes;
     };
     dialogue.askType = [&](const ImportLine& l) { return yes ? ImportAnswer::Yes : ask(importTypeQuestion(l)); };

@@ -116,6 +116,7 @@ int paramsTransfer(Context& cctx, bool write) {
     run.link.setMainWindow(console.window());
     if (!run.link.openPort(core::activePortName(run.ctx), lineModeOf(*o.model))) {
         run.loop.pump();
+        std::cerr << kPortsHint;
         return kLoggerPort;
     }
     state.transferScope = 3;
@@ -136,7 +137,7 @@ int paramsTransfer(Context& cctx, bool write) {
             return kLoggerNotWritten;
         }
     }
-    std::cerr << "Fertig!" << std::endl;
+    progress() << "Fertig!" << std::endl;
     return kLoggerOk;
 }
 
@@ -195,7 +196,10 @@ int loggerCommand(Context& cctx) {
     run.loop.open(*dlg);
     run.link.setMainWindow(dlg->window());
     run.loop.pump();
-    if (!run.link.isOpen()) return kLoggerPort;
+    if (!run.link.isOpen()) {
+        std::cerr << kPortsHint;
+        return kLoggerPort;
+    }
     if (!o.owner.empty()) dlg->setText(params::LoggerTargetDialog::kOwner, sys::fromUtf8(o.owner));
     dlg->setText(params::LoggerTargetDialog::kNumber, sys::fromUtf8(o.number));
     if (init && o.summerTime != "" && o.summerTime != "auto")
@@ -216,8 +220,56 @@ int loggerCommand(Context& cctx) {
     return kLoggerWrongStation;  // the logger refused: another station
 }
 
+const char* const kHelp =
+    "Aufruf: stavrix-cli logger init --model M [--port PORT] --number NR [--owner CODE]\n"
+    "                                [--summer-time auto|yes|no]\n"
+    "        stavrix-cli logger delete --model M [--port PORT] --owner CODE --number NR --yes\n"
+    "        stavrix-cli logger delete --model M --station DATENHERR/NUMMER --yes\n"
+    "        stavrix-cli logger clock [--model M] [--port PORT | --station DATENHERR/NUMMER] [--set]\n"
+    "                                [--summer-time auto|yes|no]\n"
+    "\n"
+    "init initialisiert den Logger am Kabel f\u00fcr einen Datenherrn und eine Station und\n"
+    "stellt seine Uhr; delete l\u00f6scht die gespeicherten Daten des Loggers dieser Station\n"
+    "(am Kabel oder mit --station \u00fcber das Modem der Station). Beide verlangen einen\n"
+    "Datenherrn. clock zeigt die Uhr des Loggers neben der des Rechners mit der\n"
+    "Abweichung in Sekunden und stellt sie mit --set, ohne zu initialisieren\n"
+    "(\"stavrix-cli logger clock --help\" erkl\u00e4rt es genauer).\n"
+    "\n"
+    "Optionen:\n"
+    "  --model M          Loggermodell: RM-7, GW-5x, HV-5x oder GW-8 (clock: sonst das der\n"
+    "                     Einstellungen)\n"
+    "  --port PORT        Schnittstelle nur f\u00fcr diesen Aufruf, sonst die der Einstellungen\n"
+    "  --owner CODE       Datenherr (init: sonst der der Einstellungen)\n"
+    "  --number NR        Stationsnummer\n"
+    "  --summer-time auto|yes|no\n"
+    "                     init, clock: Sommerzeit der Loggeruhr (auto: wie der Rechner)\n"
+    "  --station DATENHERR/NUMMER\n"
+    "                     delete, clock: Datenherr, Nummer, Anmeldung und Telefonnummer aus\n"
+    "                     dem Stationsverzeichnis\n"
+    "  --yes              delete: die L\u00f6schung best\u00e4tigen (Pflicht)\n"
+    "  --set              clock: die Uhr des Loggers stellen\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Station fehlt\n"
+    "  2  Aufruf falsch (auch: kein Datenherr eingestellt)\n"
+    "  3  Schnittstelle nicht zu \u00f6ffnen\n"
+    "  4  kein Modem\n"
+    "  5  keine Verbindung\n"
+    "  6  keine Antwort vom Logger (30 s Stille)\n"
+    "  7  falsche Station\n"
+    "  8  falsches Passwort\n"
+    "  9  Verbindung abgebrochen\n"
+    "  11 falscher Loggertyp\n"
+    "  12 nicht best\u00e4tigt\n"
+    "  13 \u00dcbertragung gest\u00f6rt\n"
+    "  14 vom Logger abgelehnt\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli logger init --model GW-8 --port /dev/ttyUSB0 --number 4711\n";
+
 const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp + "\n" + kLoggerClockUsage,
-                           loggerCommand});
+                           loggerCommand, kHelp, {}, {{"clock", kLoggerClockHelp}}});
 
 }  // namespace
 }  // namespace cli

@@ -160,6 +160,6 @@ void SessionConsole::onTimer(int id) {
     if (session) session->timer(*this, id);
 }
 
-void SessionConsole::statusShown(std::u16string_view text) { std::cerr << terminalText(text) << std::endl; }
+void SessionConsole::statusShown(std::u16string_view text) { progress() << terminalText(text) << std::endl; }
 
 }  // namespace cli

@@ -75,16 +75,16 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
 // The block from a parameter file: at most the block's size, a short file
 // leaves the rest zero.
 bool loadBlock(const std::string& path, ModelParams& params, bool mustExist) {
-    std::string bytes;
+    std::string bytes, why;
     auto block = params.bytes();
-    switch (sys::readFilePrefix(path, block.size(), bytes)) {
+    switch (sys::readFilePrefix(path, block.size(), bytes, &why)) {
         case sys::ReadStatus::Ok: break;
         case sys::ReadStatus::Missing:
             if (!mustExist) return true;
             std::cerr << "Parameterdatei nicht gefunden: " << path << "\n";
             return false;
         case sys::ReadStatus::Unreadable:
-            std::cerr << "Parameterdatei kann nicht gelesen werden: " << path << "\n";
+            std::cerr << "Parameterdatei kann nicht gelesen werden: " << path << " (" << why << ")\n";
             return false;
     }
     std::memcpy(block.data(), bytes.data(), bytes.size());
@@ -167,8 +167,69 @@ int run(cli::Context& ctx) {
     return usageError("Unbekannter Unterbefehl: " + sub);
 }
 
-const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsViewUsage +
-                                                 cli::kParamsTransferUsage + cli::kLoggerExitHelp,
-                                 run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli params read --model M [--port PORT] [--station DATENHERR/NUMMER] --into DATEI\n"
+    "        stavrix-cli params write --model M [--port PORT] [--station DATENHERR/NUMMER] DATEI [--yes]\n"
+    "                    [--no-verify] [--include-unread] [--force] [--other-station]\n"
+    "        stavrix-cli params show [--model M] DATEI [--raw | --json]\n"
+    "        stavrix-cli params diff [--model M] DATEI_A DATEI_B [--json]\n"
+    "        stavrix-cli params diff [--model M] DATEI [--port PORT | --station DATENHERR/NUMMER] [--json]\n"
+    "        stavrix-cli params decode --model M [--into DATEI]\n"
+    "        stavrix-cli params encode --model M DATEI [--kind K --slot S]\n"
+    "\n"
+    "read liest den ganzen Parametersatz des Loggers am Kabel (oder mit --station \u00fcber\n"
+    "das Modem der Station) in eine Parameterdatei; jeder Satz wird zur Kontrolle ein\n"
+    "zweites Mal gelesen. write sendet den Satz einer Datei an den Logger und liest ihn\n"
+    "zur Kontrolle zur\u00fcck (fragt vorher, au\u00dfer mit --yes). show zeigt eine\n"
+    "Parameterdatei, wie die Editoren sie zeigen; diff nennt die Felder, in denen sich\n"
+    "zwei Dateien (oder eine Datei und der Logger) unterscheiden. decode liest\n"
+    "Antwortzeilen des Loggers von der Standardeingabe in einen Parameterblock, encode\n"
+    "gibt die Put-Zeilen eines Parameterblocks aus. Fortschritt und Meldungen gehen auf\n"
+    "die Standardfehlerausgabe. \"stavrix-cli params show --help\" und\n"
+    "\"stavrix-cli params diff --help\" erkl\u00e4ren show und diff genauer.\n"
+    "\n"
+    "Optionen:\n"
+    "  --model M          Loggermodell: RM-7, GW-5x, HV-5x oder GW-8 (show und diff\n"
+    "                     erkennen es sonst aus der Datei)\n"
+    "  --port PORT        Schnittstelle nur f\u00fcr diesen Aufruf, sonst die der Einstellungen\n"
+    "  --station DATENHERR/NUMMER\n"
+    "                     Anmeldung und Telefonnummer aus dem Stationsverzeichnis\n"
+    "  --into DATEI       read: Zieldatei; decode: Block, in den gelesen wird\n"
+    "  --yes              write: ohne R\u00fcckfrage senden\n"
+    "  --no-verify        write: nicht zur\u00fccklesen\n"
+    "  --include-unread   write: auch senden, was das Modell nicht lesen kann (HV-5x:\n"
+    "                     Grenzwerte und Alarmkan\u00e4le)\n"
+    "  --force            write: auch eine Datei anderer Gr\u00f6\u00dfe oder eines anderen Modells\n"
+    "  --other-station    write: auch an eine andere Station als die der Datei senden\n"
+    "  --raw              show: die Felder mit ihren Namen im Programm\n"
+    "  --json             show, diff: f\u00fcr Skripte als JSON\n"
+    "  --kind K --slot S  encode: nur die Zeile dieses Satzes\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig (diff: gleich)\n"
+    "  1  Station oder Datei fehlt, Datei nicht zu lesen oder zu schreiben (diff: verschieden)\n"
+    "  2  Aufruf falsch\n"
+    "  nur read, write und diff mit dem Logger:\n"
+    "  3  Schnittstelle nicht zu \u00f6ffnen\n"
+    "  4  kein Modem\n"
+    "  5  keine Verbindung\n"
+    "  6  keine Antwort vom Logger (30 s Stille)\n"
+    "  7  falsche Station\n"
+    "  8  falsches Passwort\n"
+    "  9  Verbindung abgebrochen\n"
+    "  10 Datei nicht geschrieben\n"
+    "  11 falscher Loggertyp\n"
+    "  12 nicht best\u00e4tigt\n"
+    "  13 \u00dcbertragung gest\u00f6rt\n"
+    "  14 vom Logger abgelehnt\n"
+    "  15 Pr\u00fcfung: der Logger h\u00e4lt andere Werte\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli params read --model GW-8 --port /dev/ttyUSB0 --into vorher.PG8\n";
+
+const cli::Registrar registrar({"params",
+                                std::string(kUsage) + "\n" + cli::kParamsViewUsage + cli::kParamsTransferUsage +
+                                    cli::kLoggerExitHelp,
+                                run, kHelp, {}, {{"show", cli::kParamsShowHelp}, {"diff", cli::kParamsDiffHelp}}});
 
 }  // namespace

@@ -7,12 +7,14 @@
 // --kind for this run; kind 8 from the time of --from, as the start-time dialog
 // takes it) with its raw data file, collective file, dated copy and
 // export, logoff; the new download mark goes into the station directory. Each
-// status text is printed as it appears, the byte count of a download as it
-// grows, each message on stderr; the exit code tells how it ended.
+// status text, the byte count of a download as it grows and each message go to
+// stderr (the status texts and the count not with -q); the exit code tells how
+// it ended.
 //
 // With --request a GW-8 request instead: information, statistics or the
 // periodic stream (every --interval seconds, 5 if not given; it stops after
-// --duration seconds with a logoff), into its file, each answer line printed.
+// --duration seconds with a logoff), into its file, each answer line printed
+// on stdout: the result.
 
 #include <unistd.h>
 
@@ -109,7 +111,7 @@ public:
     ui::Dialog& dialog() override { return *this; }
     void statusShown(std::u16string_view text) override {
         endProgress();
-        std::cout << sys::toUtf8(text) << std::endl;
+        cli::progress() << sys::toUtf8(text) << std::endl;
     }
     // Kind 8: the start time given by --from, taken as the dialog takes it; the
     // periodic request: the interval of --interval.
@@ -149,18 +151,18 @@ private:
         const sys::LocalText shown = text(comm::kLineDisplay);
         if (shown.rfind(kProgress, 0) != 0) return;
         if (terminal_) {
-            std::cout << '\r' << sys::toUtf8(shown) << std::flush;
+            cli::progress() << '\r' << sys::toUtf8(shown) << std::flush;
             progressOpen_ = true;
         } else {
-            std::cout << sys::toUtf8(shown) << std::endl;
+            cli::progress() << sys::toUtf8(shown) << std::endl;
         }
     }
     void endProgress() {
-        if (progressOpen_) std::cout << '\n';
+        if (progressOpen_) cli::progress() << '\n';
         progressOpen_ = false;
     }
 
-    const bool terminal_ = ::isatty(STDOUT_FILENO) == 1;
+    const bool terminal_ = ::isatty(STDERR_FILENO) == 1;
     bool progressOpen_ = false;
 };
 
@@ -302,6 +304,7 @@ int run(cli::Context& cctx) {
     host.session.opened();
     if (!link.isOpen()) {
         loop.pump();
+        std::cerr << cli::kPortsHint;
         return kPortFailed;
     }
     host.session.start();
@@ -317,7 +320,8 @@ int run(cli::Context& cctx) {
         host.session.close();  // the stream's logoff
         loop.pump();           // the lines that came before it
         host.statusShown(u"logoff");
-        return kOk;
+        // The stream's file filled up in its last moment.
+        return host.session.unwritableFile().empty() ? kOk : kNotWritten;
     }
     link.closePort();
 

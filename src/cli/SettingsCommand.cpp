@@ -87,6 +87,7 @@ struct Settable {
     std::uint32_t low = 0, high = 0;
     const char* forbidden = "";  // characters refused in a text besides control characters
     bool multiLine = false;
+    bool path = false;  // a stored path: it must stay below the root
 };
 
 std::optional<std::uint32_t> parseNumber(const std::string& v) {
@@ -132,6 +133,9 @@ std::string assign(const Settable& f, const std::string& value) {
         name, f.multiLine ? withRecordLineBreaks(value) : value,
         {.maxLength = f.capacity - 1, .minLength = f.minLength, .forbidden = f.forbidden, .lineBreaks = f.multiLine},
         local);
+    if (problem.empty() && f.path && !sys::storedPathInside(local))
+        problem = "Der Pfad f\u00fcr " + name + " f\u00fchrt aus dem Datenordner hinaus (absolut oder mit \"..\"); "
+                  "erlaubt sind Pfade darunter, z.B. My Documents\\Solvadin\\Solvadin.rdt.";
     if (problem.empty()) sys::writeField(f.textField, f.capacity, local);
     return problem;
 }
@@ -152,6 +156,11 @@ std::vector<Settable> settables(core::SettingsRecord& r) {
         s.high = high;
         return s;
     };
+    auto pathField = [&](const char* name, auto& f) {
+        Settable s = textField(name, f, 1);
+        s.path = true;
+        return s;
+    };
     Settable ownerText = textField("dataOwnerText", r.dataOwnerText);
     ownerText.multiLine = true;
     return {
@@ -161,8 +170,8 @@ std::vector<Settable> settables(core::SettingsRecord& r) {
         numberField("queryKind", r.queryKind, 0, core::kQueryKindTexts.size() - 1),
         numberField("stationFlag", r.stationFlag, 0, 1),
         numberField("dialWait", r.dialWait, core::kDialWaitMin, core::kDialWaitMax),
-        textField("logFilePath", r.logFilePath, 1),
-        textField("dataFilePath", r.dataFilePath, 1),
+        pathField("logFilePath", r.logFilePath),
+        pathField("dataFilePath", r.dataFilePath),
         numberField("dataFileEnabled", r.dataFileEnabled, 0, 1),
         numberField("logFileEnabled", r.logFileEnabled, 0, 1),
         numberField("startInQuery", r.startInQuery, 0, 1),

@@ -78,6 +78,24 @@ int run(cli::Context& ctx) {
     return 0;
 }
 
-cli::Registrar registrar({"table", "  table ROHDATEN [--channel N] [--all]   Datentabelle ausgeben", run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli table ROHDATEN [--channel N] [--all]\n"
+    "\n"
+    "Gibt die Datentabelle einer Rohdatendatei aus, wie die Tabellenansicht sie zeigt:\n"
+    "Datum und Zeit, dann die Werte, durch Tabulatoren getrennt.\n"
+    "\n"
+    "Optionen:\n"
+    "  --channel N   die Spalte des Messkanals N (1-16), sonst die des ersten\n"
+    "  --all         alle Messkan\u00e4le\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Datei nicht zu lesen oder keine Rohdatendatei\n"
+    "  2  Aufruf falsch oder Messkanal nicht in der Datei\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli table SVData/0815-4711.rdt --channel 1\n";
+
+cli::Registrar registrar({"table", "  table ROHDATEN [--channel N] [--all]   Datentabelle ausgeben", run, kHelp});
 
 }  // namespace

@@ -20,6 +20,16 @@ std::vector<Command>& registry() {
     static std::vector<Command> commands;
     return commands;
 }
+
+namespace {
+bool quietMode = false;
+}
+
+std::ostream& progress() {
+    static std::ostream nowhere(nullptr);
+    return quietMode ? nowhere : std::cerr;
+}
+void setQuiet(bool quiet) { quietMode = quiet; }
 }  // namespace cli
 
 namespace {
@@ -57,12 +67,17 @@ void printHelp(const cli::Command& c, std::ostream& out) {
     if (out.good() && !(c.help.empty() ? c.usage : c.help).ends_with('\n')) out << "\n";
 }
 
-int help(const std::string& name) {
-    if (name.empty()) {
+int help(const std::string& name, const std::string& sub = {}) {
+    if (name.empty() || name == "help") {
         printOverview(std::cout);
         return 0;
     }
     if (const cli::Command* c = find(name)) {
+        for (const auto& [subName, text] : c->subHelp)
+            if (subName == sub) {
+                std::cout << text;
+                return 0;
+            }
         printHelp(*c, std::cout);
         return 0;
     }
@@ -120,11 +135,11 @@ int main(int argc, char** argv) {
         ctx.args.push_back(a);
     }
     if (name == "help") {
-        if (ctx.args.size() > 1) {
-            std::cerr << "Aufruf: stavrix-cli help [BEFEHL]\n";
+        if (ctx.args.size() > 2) {
+            std::cerr << "Aufruf: stavrix-cli help [BEFEHL [UNTERBEFEHL]]\n";
             return 2;
         }
-        return help(ctx.args.empty() ? std::string() : ctx.args[0]);
+        return help(ctx.args.empty() ? std::string() : ctx.args[0], ctx.args.size() > 1 ? ctx.args[1] : std::string());
     }
     const cli::Command* command = find(name);
     if (!command) {
@@ -132,7 +147,8 @@ int main(int argc, char** argv) {
         printOverview(std::cerr);
         return 2;
     }
-    if (wantsHelp) return help(name);
+    if (wantsHelp) return help(name, ctx.args.empty() ? std::string() : ctx.args[0]);
+    cli::setQuiet(ctx.quiet);
     if (!ctx.trace.empty() && !serial::startTrace(ctx.trace)) {
         std::cerr << "Kann die Protokolldatei nicht anlegen: " << ctx.trace << "\n";
         return 1;

@@ -60,16 +60,17 @@ std::string sampleRawData() {
 core::AppContext& sampleContext() {
     static core::AppContext ctx;
     core::defaultSettings(ctx.settings);
-    auto path = std::filesystem::temp_directory_path() /
-                ("stavrix-preview-" + std::to_string(::getpid()) + ".rdt");
-    std::ofstream(path, std::ios::binary) << sampleRawData();
-    sys::writeField(ctx.currentStation.rawDataPath, sys::fromFsPath(path));
+    // The temporary folder stands for the root: stored paths stay below it.
+    ctx.paths = core::buildPaths(std::filesystem::temp_directory_path());
+    const std::string name = "stavrix-preview-" + std::to_string(::getpid()) + ".rdt";
+    std::ofstream(ctx.paths.programFolder / name, std::ios::binary) << sampleRawData();
+    sys::writeField(ctx.currentStation.rawDataPath, sys::fromFsPath(name));
     return ctx;
 }
 
 void removeSample(const core::AppContext& ctx) {
     std::error_code ignored;
-    std::filesystem::remove(sys::toFsPath(sys::readField(ctx.currentStation.rawDataPath)), ignored);
+    std::filesystem::remove(ctx.paths.resolve(sys::readField(ctx.currentStation.rawDataPath)), ignored);
 }
 
 }  // namespace datahandling

@@ -92,7 +92,8 @@ void StationEditorDialog::remove() {
     const core::StationEntry& e = list_[*line].entry;
     sys::LocalText question = res::fillIn(res::string(40024), {sys::readField(e.owner), sys::readField(e.number),
                                                           sys::readField(e.name)});
-    if (message(question, u"Frage", ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
+    // A question that deletes has "Nein" as its default: Enter keeps the station.
+    if (message(question, u"Frage", ui::Icon::Question, ui::Buttons::YesNo, 1) != ui::Answer::Yes) return;
     auto next = removeStationItem(list_, *line);
     showList(next ? static_cast<int>(*next) : -1);
 }

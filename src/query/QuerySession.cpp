@@ -404,6 +404,14 @@ void QuerySession::runQuery() {
 
 namespace {
 
+// A stored path as the user is shown it: with "/" between the folders, as the
+// rest of this system shows paths.
+sys::LocalText shownPath(sys::LocalText stored) {
+    for (char16_t& c : stored)
+        if (c == u'\\') c = u'/';
+    return stored;
+}
+
 sys::LocalText stationText(const core::StationEntry& e) {
     return u"Station " + sys::readField(e.owner) + u" " + sys::readField(e.number) + u" (" + sys::readField(e.name) +
            u")";
@@ -415,7 +423,7 @@ sys::LocalText stationText(const core::StationEntry& e) {
 // write outside the data root: such a path is refused, and said so.
 bool QuerySession::storedInside(const sys::LocalText& stored, std::u16string_view whose) {
     if (sys::storedPathInside(stored)) return true;
-    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + stored +
+    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + shownPath(stored) +
                            u" f\u00FChrt aus dem Datenordner hinaus. Dort wird nichts geschrieben!");
     return false;
 }
@@ -439,7 +447,7 @@ bool QuerySession::createAnswerFile(const sys::LocalText& stored) {
 void QuerySession::requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored) {
     // The answer is still listed; the user learns it is not kept.
     if (written) status(text);
-    else status(sys::LocalText(text) + u": Datei " + stored + u" kann nicht geschrieben werden!");
+    else status(sys::LocalText(text) + u": Datei " + shownPath(stored) + u" kann nicht geschrieben werden!");
     host_.showLastQuery(u"Jetzt!");
 }
 
@@ -565,7 +573,7 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     if (rawFile_.empty()) {
         // The data still come (and are counted); the user learns they are not kept.
         unwritable_ = stored;
-        text += u": Datei " + stored + u" kann nicht geschrieben werden!";
+        text += u": Datei " + shownPath(stored) + u" kann nicht geschrieben werden!";
     }
     status(text);
     host_.downloadStarted();
@@ -702,8 +710,9 @@ void QuerySession::endSession(bool failed) {
     sys::LocalText done = failed     ? u"Abfrage abgebrochen: " + field(ctx_.currentStation.loggerType)
                           : noNewData_ ? sys::LocalText(u"Keine neuen Daten")
                                        : sys::LocalText(u"Fertig!!");
-    if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
-    if (!partialKept_.empty() && partialKept_ != unwritable_) done += u" Unvollst\u00E4ndige Daten in " + partialKept_;
+    if (!unwritable_.empty()) done += u" Datei " + shownPath(unwritable_) + u" kann nicht geschrieben werden!";
+    if (!partialKept_.empty() && partialKept_ != unwritable_)
+        done += u" Unvollst\u00E4ndige Daten in " + shownPath(partialKept_);
     if (!failed) done += clockNote_;
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
@@ -716,10 +725,10 @@ void QuerySession::endUnwritableStream(const sys::LocalText& stored) {
     const std::string why = link_.dataFileProblem();
     if (link_.dataFileOpen()) link_.closeDataFile();
     if (unwritable_.empty()) unwritable_ = stored;
-    periodicFile_.clear();  // what it holds is not the stream
+    // What reached the file before it filled up can still be saved elsewhere.
     endSession(true);
     const std::filesystem::path path = ctx_.paths.resolve(stored);
-    host_.dialog().message(u"Die Datei " + (path.empty() ? stored : sys::fromFsPath(path)) +
+    host_.dialog().message(u"Die Datei " + (path.empty() ? shownPath(stored) : sys::fromFsPath(path)) +
                            u" kann nicht geschrieben werden" +
                            (why.empty() ? sys::LocalText() : u" (" + sys::fromUtf8(why) + u")") +
                            u". Die periodische Abfrage ist beendet.");

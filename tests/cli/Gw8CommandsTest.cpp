@@ -59,7 +59,7 @@ protected:
 TEST_F(Gw8Commands, InfoAndStatisticsAreStoredAndPrinted) {
     auto info = query({"--request", "info"});
     EXPECT_EQ(info.exitCode, 0) << info.out << info.err;
-    EXPECT_NE(info.out.find("Info-abfrage\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find("Info-abfrage\n"), std::string::npos) << info.err;
     EXPECT_NE(info.out.find("Typ: GW-8 VGW8 2.05\n"), std::string::npos);
     EXPECT_NE(root.read("SVData/InfoData/0815-4711.svi").find("Typ: GW-8 VGW8 2.05\r"), std::string::npos);
     EXPECT_FALSE(root.exists("SVData/0815-4711.rdt"));  // no download behind it
@@ -81,7 +81,7 @@ TEST_F(Gw8Commands, PeriodicStreamStopsAfterTheDurationWithALogoff) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(simulator->waitForRequest("Send/PM/1", std::chrono::seconds(1)));
     EXPECT_TRUE(simulator->waitForRequest("logoff", std::chrono::seconds(1)));
-    EXPECT_NE(r.out.find("Periodische Abfrage\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Periodische Abfrage\n"), std::string::npos) << r.err;
     const std::string svp = root.read("SVData/PeriData/0815-4711.svp");
     EXPECT_GE(count(svp, "\r"), 2u);
     EXPECT_EQ(count(r.out, "PM\t"), count(svp, "\r"));

@@ -90,12 +90,17 @@ TEST_F(QueryCommand, DirectQueryWritesTheMomentaryValues) {
     ASSERT_FALSE(sim.path().empty());
     auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Direkte Verbindung: RM-7\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Momentanwert-abfrage\n"), std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - 9), "Fertig!!\n");
+    EXPECT_NE(r.err.find("Direkte Verbindung: RM-7\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Momentanwert-abfrage\n"), std::string::npos);
+    EXPECT_EQ(r.err.substr(r.err.size() - 9), "Fertig!!\n");
     const std::string svm = root.read("SVData/MomData/0815-4711.svm");
     EXPECT_EQ(svm.rfind("Station 0815/4711 Musterbach\r", 0), 0u) << svm;
     EXPECT_EQ(svm.back(), '\r');
+    // Progress goes to stderr, so stdout carries results only; -q keeps quiet.
+    EXPECT_EQ(r.out, "");
+    auto quiet = runCli(root.path().string(), {"-q", "query", "--station", "0815/4711", "--port", sim.path()});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out + quiet.err, "");
 }
 
 TEST_F(QueryCommand, ModemQueryDialsTheStation) {
@@ -105,8 +110,8 @@ TEST_F(QueryCommand, ModemQueryDialsTheStation) {
     ASSERT_FALSE(sim.path().empty());
     auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Initialisiere Modem auf " + sim.path() + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Wähle Stations-Nr:0891234 Warte:60\n"), std::string::npos);
+    EXPECT_NE(r.err.find("Initialisiere Modem auf " + sim.path() + "\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Wähle Stations-Nr:0891234 Warte:60\n"), std::string::npos);
     EXPECT_FALSE(root.read("SVData/MomData/0815-4711.svm").empty());
 }
 
@@ -115,7 +120,7 @@ TEST_F(QueryCommand, SilentLineEndsWithoutConnection) {
     testsupport::PtyPeer silent;
     auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", silent.path()});
     EXPECT_EQ(r.exitCode, 6) << r.out << r.err;
-    EXPECT_EQ(r.out.substr(r.out.size() - 29), "Keine Verbindung zum Logger!\n");
+    EXPECT_NE(r.err.find("Keine Verbindung zum Logger!\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("0815 4711 kann nicht abgefragt werden!"), std::string::npos);
     EXPECT_FALSE(root.exists("SVData/MomData/0815-4711.svm"));
 }
@@ -129,6 +134,11 @@ TEST_F(QueryCommand, UsageAndUnknownStation) {
     EXPECT_NE(unknown.err.find("0815/9999"), std::string::npos);
     auto help = testsupport::runProgram(testsupport::programPath("stavrix-cli"), {"--help"});
     EXPECT_NE(help.out.find("7 falsche Station"), std::string::npos);
+    // A port that is not there: the message says so and where the ports are listed.
+    auto missing = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", "/dev/stavrix-none"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("Das Ger\u00e4t /dev/stavrix-none ist nicht vorhanden."), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("stavrix-cli ports"), std::string::npos);
 }
 
 // The download after the momentary values: kind 6 of the settings, then kind 4
@@ -142,15 +152,15 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
     ASSERT_FALSE(sim.path().empty());
     auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Datenabfrage 6\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Datenabfrage 6\n"), std::string::npos) << r.err;
     const std::string raw = root.read("SVData/0815-4711.rdt");
     ASSERT_GT(raw.size(), 1000u);
     EXPECT_EQ(raw.front(), '\x01');
     EXPECT_EQ(raw.back(), '\x04');
-    const std::size_t shown = r.out.find("Daten übertragen: ");
+    const std::size_t shown = r.err.find("Daten übertragen: ");
     ASSERT_NE(shown, std::string::npos) << r.out;
-    EXPECT_LE(std::stoul(r.out.substr(shown + 19)), raw.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - 9), "Fertig!!\n");
+    EXPECT_LE(std::stoul(r.err.substr(shown + 19)), raw.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - 9), "Fertig!!\n");
 
     // The new mark in the directory names the dated copy and the export.
     auto dir = datahandling::readStationDirectory(root.paths());
@@ -169,7 +179,7 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
     // Kind 4 for this run: the last 24 h, neither collected nor copied.
     auto r4 = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path(), "--kind", "4"});
     ASSERT_EQ(r4.exitCode, 0) << r4.out << r4.err;
-    EXPECT_NE(r4.out.find("Datenabfrage 4\n"), std::string::npos) << r4.out;
+    EXPECT_NE(r4.err.find("Datenabfrage 4\n"), std::string::npos) << r4.err;
     const std::string raw4 = root.read("SVData/0815-4711.rdt");
     EXPECT_EQ(raw4.front(), '\x01');
     EXPECT_EQ(raw4.back(), '\x04');
@@ -184,7 +194,7 @@ TEST_F(QueryCommand, DownloadsByTheQueryKind) {
     auto r8 = runCli(root.path().string(), {"--trace", trace, "query", "--station", "0815/4711", "--port", sim.path(),
                                             "--kind", "8", "--from", "5.3.2008 14:30"});
     ASSERT_EQ(r8.exitCode, 0) << r8.out << r8.err;
-    EXPECT_NE(r8.out.find("Datenabfrage 8\n"), std::string::npos) << r8.out;
+    EXPECT_NE(r8.err.find("Datenabfrage 8\n"), std::string::npos) << r8.err;
     EXPECT_NE(root.read("trace.txt").find("Send/TK/93030"), std::string::npos);
     EXPECT_EQ(sys::readField((*datahandling::readStationDirectory(root.paths()))[0].lastDownloadText),
               u"5.3.2008 14:30");
@@ -217,7 +227,7 @@ TEST_F(QueryCommand, DownloadWithoutNewDataKeepsTheLastOne) {
 
     auto second = runCli(root.path().string(), args);
     EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
-    EXPECT_TRUE(second.out.ends_with("\nKeine neuen Daten\n")) << second.out;
+    EXPECT_TRUE(second.err.ends_with("\nKeine neuen Daten\n")) << second.err;
     EXPECT_EQ(root.read("SVData/0815-4711.rdt"), raw);
     EXPECT_EQ(root.read("My Documents/Solvadin/Solvadin.rdt"), raw);
     EXPECT_EQ(testsupport::folderEntries(root.paths().previousFolder).size(), 1u);

@@ -84,6 +84,8 @@ TEST_F(SettingsCommand, RefusedValuesSaveNothing) {
         {"modemInit", std::string(32, 'X'), "höchstens 31 Zeichen"},
         {"modemInit", "AT\r", "Steuerzeichen"},
         {"dataFilePath", std::string(256, 'p'), "höchstens 255 Zeichen"},
+        {"dataFilePath", "/media/stick/alle.rdt", "führt aus dem Datenordner hinaus"},
+        {"logFilePath", "..\\..\\log.txt", "führt aus dem Datenordner hinaus"},
         {"deviceName", "Modem \u4e2d", "nicht gespeichert werden"},
         {"noSuchField", "1", "Unbekanntes Feld"},
     };

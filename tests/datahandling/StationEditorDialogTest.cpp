@@ -194,6 +194,7 @@ TEST_F(StationEditor, DeleteAsksAndSelectsTheLineBefore) {
     EXPECT_EQ(loop.messages()[0].box.text, u"Wollen Sie die Station \rBY001 0002\rB\r wirklich löschen?");
     EXPECT_EQ(loop.messages()[0].box.caption, u"Frage");
     EXPECT_EQ(loop.messages()[0].box.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(loop.messages()[0].box.defaultButton, 1);  // "Nein": Enter deletes nothing
     EXPECT_EQ(editor.itemCount(kStationListBox), 3);
 
     loop.answer(ui::Answer::Yes);

@@ -47,7 +47,7 @@ TEST_F(QueryFlow, LoggerFreezingMidDownloadEndsTheQueryThirtySecondsAfterItsLast
     EXPECT_FALSE(dlg.session().running());
     EXPECT_EQ(link.linkState, comm::Idle);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});
-    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7 Unvollst\u00E4ndige Daten in SVData\\0815-4711-teil.rdt");
+    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7 Unvollst\u00E4ndige Daten in SVData/0815-4711-teil.rdt");
     // The 700 bytes of raw data, the unfinished last line too; no download claimed.
     EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt"), simulator.answerTo("Send/TP").substr(0, 700));
     EXPECT_FALSE(root.exists("SVData/0815-4711.rdt"));

@@ -162,7 +162,7 @@ TEST_F(DownloadFlow, PulledLineKeepsTheBytesAndLeavesTheMark) {
 
     EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Kein Empfang!"});
-    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7 Unvollst\u00E4ndige Daten in SVData\\0815-4711-teil.rdt");
+    EXPECT_EQ(dlg.text(1032), u"Abfrage abgebrochen: RM-7 Unvollst\u00E4ndige Daten in SVData/0815-4711-teil.rdt");
     // What arrived is kept beside the last download, the partial line too;
     // nothing claims a download.
     EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt"), simulator->answerTo("Send/TP").substr(0, 700));
@@ -268,7 +268,7 @@ TEST_F(DownloadFlow, RawDataThatCouldNotBeWrittenWholeLeaveTheMarkAndAreNotCopie
         dlg.user().click(1078);
         settle(dlg);
     }
-    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\0815-4711-teil.rdt kann nicht geschrieben werden!");
+    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData/0815-4711-teil.rdt kann nicht geschrieben werden!");
     EXPECT_EQ(root.read("SVData/0815-4711-teil.rdt").size(), 1000u);
     EXPECT_FALSE(root.exists("SVData/0815-4711.rdt"));
     // The next download since the last one fetches these data again.

@@ -186,8 +186,8 @@ TEST_F(SimFlow, UnwritableMomentaryFileIsReportedWhileTheQueryGoesOn) {
     runStationQuery(dlg);
     EXPECT_EQ(dlg.session().outcome(), Outcome::Done);
     EXPECT_EQ(lines(dlg, 116), answerLines("Send"));
-    EXPECT_TRUE(log.saw("Momentanwert-abfrage: Datei SVData\\MomData\\0815-4711.svm kann nicht geschrieben werden!"));
-    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData\\MomData\\0815-4711.svm kann nicht geschrieben werden!");
+    EXPECT_TRUE(log.saw("Momentanwert-abfrage: Datei SVData/MomData/0815-4711.svm kann nicht geschrieben werden!"));
+    EXPECT_EQ(dlg.text(1032), u"Fertig!! Datei SVData/MomData/0815-4711.svm kann nicht geschrieben werden!");
 }
 
 TEST_F(SimFlow, LoggerFallingSilentMidAnswerEndsTheQuery) {

@@ -16,7 +16,7 @@ extern char** environ;
 namespace testsupport {
 
 ProgramResult runProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env, const std::string& input) {
+                         const std::vector<std::string>& env, const std::string& input, const std::string& cwd) {
     ProgramResult result;
     int inPipe[2], outPipe[2], errPipe[2];
     if (::pipe2(inPipe, O_CLOEXEC) != 0) return result;
@@ -28,23 +28,22 @@ ProgramResult runProgram(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
     std::vector<std::string> argStore{path};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // A variable given here replaces the inherited one of the same name (the
-    // C library's getenv takes the first it finds).
-    auto overridden = [&](std::string_view entry) {
-        const std::string_view name = entry.substr(0, entry.find('='));
-        for (const std::string& e : env)
-            if (std::string_view(e).substr(0, e.find('=')) == name) return true;
-        return false;
-    };
+    // `env` replaces a variable of the same name (the first of two would win).
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e)
-        if (!overridden(*e)) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& mine : env) replaced = replaced || mine.compare(0, name.size(), name) == 0;
+        if (!replaced) envStore.emplace_back(*e);
+    }
     envStore.insert(envStore.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());

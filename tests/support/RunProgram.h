@@ -24,9 +24,11 @@ inline std::string programPath(const std::string& name) {
 }
 
 // Runs the program with the arguments; `input` is fed to its standard input.
-// The child's environment is this process's, with `env` ("NAME=value") added.
+// The child's environment is this process's, with `env` ("NAME=value") added
+// or put in place of a variable of that name; it runs in `cwd` if given.
 ProgramResult runProgram(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env = {}, const std::string& input = {});
+                         const std::vector<std::string>& env = {}, const std::string& input = {},
+                         const std::string& cwd = {});
 
 // Shorthand: stavrix-cli --root ROOT ARGS...
 inline ProgramResult runCli(const std::string& root, const std::vector<std::string>& args) {
