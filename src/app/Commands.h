@@ -46,6 +46,7 @@ inline constexpr int DeleteData = 40029;    // "Daten löschen..."
 inline constexpr int Export = 40031;        // "&Datenfile exportieren..."
 inline constexpr int QuickQuery = 40032;    // "Tessaro..", start panel "Tessaro"
 inline constexpr int Users = 40033;         // "Benutzer..."
+inline constexpr int Collect = 40040;       // "Alle Modemstationen abfragen"
 }  // namespace cmd
 
 // What a command works with.
