@@ -52,8 +52,17 @@ endif()
 # user manager also looks below share/ of /usr, /usr/local and ~/.local.
 set(STAVRIX_SYSTEMD_USER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/systemd/user CACHE STRING
     "Where the systemd user units of the nightly collection go")
-set(STAVRIX_BINDIR ${CMAKE_INSTALL_FULL_BINDIR})
-configure_file(${packaging}/systemd/stavrix-collect.service.in ${generated}/systemd/stavrix-collect.service @ONLY)
+# The service names the program by its installed path, known once the prefix
+# of `cmake --install` is.
+install(CODE "
+  set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${bindir}\")
+    set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
+  endif()
+  file(READ \"${packaging}/systemd/stavrix-collect.service.in\" unit)
+  string(REPLACE \"@STAVRIX_BINDIR@\" \"\${bindir}\" unit \"\${unit}\")
+  file(WRITE \"${generated}/systemd/stavrix-collect.service\" \"\${unit}\")
+")
 install(FILES ${generated}/systemd/stavrix-collect.service ${packaging}/systemd/stavrix-collect.timer
         DESTINATION ${STAVRIX_SYSTEMD_USER_DIR})
 
