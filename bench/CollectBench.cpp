@@ -4,7 +4,8 @@
 // the sum of the single sessions divided by 3; the processor should idle while
 // the lines are slow (the process's CPU time a small part of the wall time); and
 // the memory should not grow with the number of stations (a second run with
-// three times as many stations).
+// three times as many stations). The exchange runs as stavrix-sim beside the
+// benchmark, so that the figures are the collection's alone.
 //
 //     build/bench/bench_CollectBench [STATIONS]      (default 30)
 
@@ -15,14 +16,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <csignal>
+
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/Settings.h"
 #include "datahandling/StationDirectory.h"
 #include "query/Collection.h"
-#include "sim/PhoneExchange.h"
 
 namespace {
 
@@ -44,6 +49,43 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// stavrix-sim --exchange with its modems' paths; ended with the object.
+struct Exchange {
+    pid_t pid = -1;
+    std::vector<std::string> paths;
+    Exchange(const std::filesystem::path& file, unsigned modems) {
+        int out[2];
+        if (::pipe(out) != 0) std::exit(1);
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const std::string sim = std::string(STAVRIX_BINARY_DIR) + "/stavrix-sim";
+            const std::string m = std::to_string(modems), speed = std::to_string(kLineBytesPerSecond);
+            ::execl(sim.c_str(), sim.c_str(), "--exchange", file.c_str(), "--modems", m.c_str(), "--line-speed",
+                    speed.c_str(), "--connect-delay", "300", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        for (char c = 0; paths.size() < modems;) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0 || ::read(out[0], &c, 1) != 1) {
+                std::fprintf(stderr, "stavrix-sim --exchange did not start\n");
+                std::exit(1);
+            }
+            if (c == '\n') paths.push_back(std::exchange(line, {}));
+            else line += c;
+        }
+        ::close(out[0]);
+    }
+    ~Exchange() {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
 struct Result {
     double wall = 0;
     double cpu = 0;
@@ -62,12 +104,12 @@ Result collect(unsigned n, unsigned modems) {
     core::createFolders(ctx.paths);
     core::defaultSettings(ctx.settings);
 
-    sim::ExchangeOptions eo;
+    std::string network;
     std::vector<core::StationEntry> entries;
     for (unsigned i = 0; i < n; ++i) {
         const std::string number = std::to_string(1000 + i);
         const std::string phone = "07" + number;
-        eo.stations.push_back({phone, params::Model::RM7, "0815", number, 1, 0, false, false});
+        network += phone + " RM-7 0815 " + number + " days=1\n";
         core::StationEntry e{};
         sys::writeField(e.owner, u"0815");
         sys::writeField(e.number, sys::fromUtf8(number));
@@ -79,18 +121,15 @@ Result collect(unsigned n, unsigned modems) {
         entries.push_back(e);
     }
     datahandling::writeStationDirectory(ctx.paths, entries);
-    eo.modems = modems;
-    eo.connectDelay = 300ms;
-    eo.bytesPerSecond = kLineBytesPerSecond;
-    sim::PhoneExchange exchange(eo);
+    entries.clear();
+    entries.shrink_to_fit();
+    const std::filesystem::path file = root / "netz.txt";
+    std::ofstream(file) << network;
+    Exchange exchange(file, modems);
     std::string error;
-    if (!exchange.start(&error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
 
     query::CollectOptions options;
-    for (const auto& p : exchange.paths()) options.ports.push_back(sys::fromUtf8(p));
+    for (const auto& p : exchange.paths) options.ports.push_back(sys::fromUtf8(p));
     options.connectWaitMs = 300;
     options.hangUpPause = 100ms;
     auto plan = query::planCollection(ctx.paths, options, &error);
@@ -107,7 +146,6 @@ Result collect(unsigned n, unsigned modems) {
         r.sessions += rep.seconds;
         r.ok += rep.result == query::CollectResult::NewData;
     }
-    exchange.stop();
     std::filesystem::remove_all(root);
     return r;
 }

@@ -353,7 +353,7 @@ struct Collection::Run {
                 // Held by another program after all, or gone: the station waits.
                 --s.report.tries;
                 portFailed(port);
-                changed(i, u"wartet auf eine Schnittstelle");
+                if (!port.broken) changed(i, u"wartet auf eine Schnittstelle");
                 return;
             }
             case Outcome::NoConnection: {
