@@ -158,7 +158,9 @@ void CollectDialog::stop() {
 }
 
 void collectAllStations(core::AppContext& ctx, ui::Dialog& owner) {
-    CollectDialog dlg(ctx);
+    CollectOptions options;
+    options.ports = ctx.collectPorts;
+    CollectDialog dlg(ctx, options);
     owner.runModal(dlg);
 }
 
