@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/Preview.h"
 
 namespace query {
 namespace {
@@ -27,6 +28,21 @@ sys::LocalText lineOf(const sys::LocalText& station, const sys::LocalText& state
     if (done && done->result == CollectResult::NewData)
         line += u", " + number(done->bytes) + u" Bytes, " + number(done->records) + u" Werte";
     return line;
+}
+
+// The bar: its frame, then the part done as a thick line.
+void paintProgress(ui::Painter& p, std::size_t done, std::size_t total) {
+    p.setPen(ui::rgb(0, 0, 0), 1);
+    const ui::Point frame[5] = {{kBarLeft, kBarTop},
+                                {kBarRight, kBarTop},
+                                {kBarRight, kBarTop + kBarHeight},
+                                {kBarLeft, kBarTop + kBarHeight},
+                                {kBarLeft, kBarTop}};
+    p.polyline(frame);
+    if (total == 0 || done == 0) return;
+    const int right = kBarLeft + static_cast<int>((kBarRight - kBarLeft) * std::min(done, total) / total);
+    p.setPen(ui::rgb(0, 96, 192), kBarHeight - 2);
+    p.line({kBarLeft + 1, kBarTop + kBarHeight / 2}, {right - 1, kBarTop + kBarHeight / 2});
 }
 
 }  // namespace
@@ -135,27 +151,34 @@ void CollectDialog::showCount() {
     invalidate();
 }
 
-void CollectDialog::onPaint(ui::Painter& p) {
-    const std::size_t total = plan_ ? plan_->stations.size() : 0;
-    // The frame, then the part done as a thick line.
-    p.setPen(ui::rgb(0, 0, 0), 1);
-    const ui::Point frame[5] = {{kBarLeft, kBarTop},
-                                {kBarRight, kBarTop},
-                                {kBarRight, kBarTop + kBarHeight},
-                                {kBarLeft, kBarTop + kBarHeight},
-                                {kBarLeft, kBarTop}};
-    p.polyline(frame);
-    if (total == 0 || done_ == 0) return;
-    const int right = kBarLeft + static_cast<int>((kBarRight - kBarLeft) * std::min(done_, total) / total);
-    p.setPen(ui::rgb(0, 96, 192), kBarHeight - 2);
-    p.line({kBarLeft + 1, kBarTop + kBarHeight / 2}, {right - 1, kBarTop + kBarHeight / 2});
-}
+void CollectDialog::onPaint(ui::Painter& p) { paintProgress(p, done_, plan_ ? plan_->stations.size() : 0); }
 
 void CollectDialog::stop() {
     if (!thread_.joinable()) return;
     collection_->cancel();
     thread_.join();
 }
+
+// ---- Preview for `stavrix --render 240`: a collection under way.
+namespace {
+
+class CollectPreview : public ui::Dialog {
+public:
+    CollectPreview() : Dialog(kCollectDialogId) {}
+    void onInit() override {
+        setText(kStatus, u"Sammelabfrage l\u00E4uft");
+        for (auto line : {u"0815/4711: neue Daten, 3790 Bytes, 192 Werte", u"0815/4712: keine neuen Daten",
+                          u"0815/4713: wartet (besetzt), neuer Versuch in 60 s",
+                          u"0815/4714: Versuch 1: w\u00E4hlt 0304 an /dev/ttyUSB0", u"0815/4716: wartet"})
+            addItem(kList, line);
+        setText(kCount, u"2 von 5 Stationen fertig");
+    }
+    void onPaint(ui::Painter& p) override { paintProgress(p, 2, 5); }
+};
+
+const ui::Preview kPreview{kCollectDialogId, [] { return std::make_unique<CollectPreview>(); }};
+
+}  // namespace
 
 void collectAllStations(core::AppContext& ctx, ui::Dialog& owner) {
     CollectOptions options;
