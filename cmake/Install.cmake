@@ -52,11 +52,15 @@ endif()
 # user manager also looks below share/ of /usr, /usr/local and ~/.local.
 set(STAVRIX_SYSTEMD_USER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/systemd/user CACHE STRING
     "Where the systemd user units of the nightly collection go")
-# The service names the program by the prefix given at install time
-# (cmake --install --prefix), not the one configured.
+# The service names the program by its installed path, known once the prefix
+# of `cmake --install` is.
 install(CODE "
+  set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${bindir}\")
+    set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
+  endif()
   file(READ \"${packaging}/systemd/stavrix-collect.service.in\" unit)
-  string(REPLACE \"@STAVRIX_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+  string(REPLACE \"@STAVRIX_BINDIR@\" \"\${bindir}\" unit \"\${unit}\")
   file(WRITE \"${generated}/systemd/stavrix-collect.service\" \"\${unit}\")
 ")
 install(FILES ${generated}/systemd/stavrix-collect.service ${packaging}/systemd/stavrix-collect.timer

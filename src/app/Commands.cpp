@@ -10,6 +10,7 @@
 #include "params/ui/DataDeletionDialog.h"
 #include "params/ui/LoggerInitDialog.h"
 #include "params/ui/ParameterWorkbench.h"
+#include "query/CollectDialog.h"
 #include "query/QuickQueryDialog.h"
 #include "query/StationDataDialog.h"
 
@@ -69,6 +70,7 @@ void quickQuery(CommandEnv& env) {
 void installFeatureCommands(CommandTable& table) {
     table.add(cmd::Stations, selectStation);
     table.add(cmd::QuickQuery, quickQuery);
+    table.add(cmd::Collect, [](CommandEnv& env) { query::collectAllStations(env.ctx, env.window); });
     table.add(cmd::Export, [](CommandEnv& env) { datahandling::exportDataFile(env.ctx, env.window); });
     // Converts the older station directory first.
     table.add(cmd::EditStations, [](CommandEnv& env) { datahandling::editStations(env.ctx, env.window); });

@@ -47,6 +47,7 @@ inline constexpr int Export = 40031;        // "&Datenfile exportieren..."
 inline constexpr int QuickQuery = 40032;    // "Tessaro..", start panel "Tessaro"
 inline constexpr int Users = 40033;         // "Benutzer..."
 inline constexpr int Guide = 40034;         // "&Anleitung" (F1): the user guide
+inline constexpr int Collect = 40040;       // "Alle Modemstationen abfragen"
 }  // namespace cmd
 
 // What a command works with.

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/AppPaths.h"
 #include "core/SettingsRecord.h"
@@ -34,6 +35,9 @@ struct AppContext {
     // that model's parameter dialogs before runPort (stavrix --demo: a simulated
     // logger of each model).
     std::array<sys::LocalText, 4> runPortOfModel{};
+    // The modems "Alle Modemstationen abfragen" calls through in this run
+    // (stavrix --demo: its simulated telephone exchange); empty: the serial port.
+    std::vector<sys::LocalText> collectPorts{};
     // The graph's channel in focus (from 0): set by a channel line picked in a
     // query dialog, kept when the graph closes, and where "Graphik..." opens it.
     int graphChannel = 0;

@@ -5,7 +5,8 @@
 //                                            picture of dialog ID, without a display
 //                                            (of the model's workbench or editor)
 //   stavrix --render list                    every dialog: its id and caption
-//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger;
+//   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger
+//                                            (and modem stations behind a simulated exchange);
 //                                            "Parametrieren..." on a simulated logger of each model;
 //                                            without --root on a temporary root, removed at the end
 //   --trace FILE                             every byte to and from the logger, into FILE
@@ -46,6 +47,8 @@
 #include "platform/sys/SingleInstance.h"
 #include "platform/sys/Version.h"
 #include "query/QuickQueryDialog.h"
+#include "datahandling/StationDirectory.h"
+#include "sim/PhoneExchange.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -75,9 +78,11 @@ const char* kUsage =
     "                     sonst ~/.local/share/stavrix)\n"
     "  --scale N          die Dialoge N-mal größer (1 bis 8, Vorgabe 2)\n"
     "  --trace DATEI      jedes Byte zum und vom Logger in DATEI protokollieren\n"
-    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern;\n"
-    "                     ohne --root auf einem vor\u00FCbergehenden Ordner, der am Ende\n"
-    "                     gel\u00F6scht wird (die eigenen Daten bleiben unber\u00FChrt)\n"
+    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern,\n"
+    "                     \"Alle Modemstationen abfragen\" \u00FCber ein simuliertes\n"
+    "                     Telefonnetz; ohne --root auf einem vor\u00FCbergehenden\n"
+    "                     Ordner, der am Ende gel\u00F6scht wird (die eigenen Daten\n"
+    "                     bleiben unber\u00FChrt)\n"
     "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
     "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
     "  --model TYP        mit --render: Werkbank oder Editor dieses Loggertyps\n"
@@ -231,6 +236,29 @@ void removeOnSignals(QApplication& app, std::filesystem::path folder) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
+// The demo's modem stations, registered when the directory has none with a
+// telephone number (the user's own stations stay as they are).
+void addDemoModemStations(core::AppContext& ctx, const std::vector<sim::ExchangeStation>& stations) {
+    auto entries = datahandling::readStationDirectory(ctx.paths, datahandling::DirectoryOpen::CreateIfMissing);
+    if (!entries) return;
+    for (const auto& e : *entries)
+        if (sys::readField(e.phone).size() >= 2) return;
+    for (const auto& s : stations) {
+        core::StationEntry e{};
+        sys::writeField(e.owner, sys::fromBytes(s.owner));
+        sys::writeField(e.number, sys::fromBytes(s.number));
+        sys::writeField(e.name, u"Demo-Modemstation " + sys::fromBytes(s.number));
+        sys::writeField(e.loggerType, s.model == params::Model::GW5x   ? u"GW-5x"
+                                      : s.model == params::Model::HV5x ? u"HV-5x"
+                                                                       : u"RM-7");
+        sys::writeField(e.phone, sys::fromBytes(s.phone));
+        e.flags = core::kStationCollect;
+        datahandling::defaultStationPaths(e);
+        entries->push_back(e);
+    }
+    datahandling::writeStationDirectory(ctx.paths, *entries);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +368,22 @@ int main(int argc, char** argv) {
         }
         application.context().runPortOfModel[static_cast<std::size_t>(m)] = sys::fromBytes(path);
     }
+    // The office side: a telephone exchange with two modems and three stations
+    // behind it, for "Alle Modemstationen abfragen". A directory without modem
+    // stations gets them as DEMO/1 to DEMO/3.
+    sim::ExchangeOptions network;
+    network.stations = {{"0301", params::Model::RM7, "DEMO", "1", 2, 0, false, false},
+                        {"0302", params::Model::GW5x, "DEMO", "2", 2, 0, false, false},
+                        {"0303", params::Model::HV5x, "DEMO", "3", 2, 0, false, true}};
+    network.modems = 2;
+    sim::PhoneExchange exchange(network);
+    if (!exchange.start(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& path : exchange.paths())
+        application.context().collectPorts.push_back(sys::fromBytes(path));
+    addDemoModemStations(application.context(), network.stations);
     int code = 0;
     if (o.screenshot) screenshotAfterQuery(loop, o.screenshot, code);
     if (!application.start(app::Application::Mode::QuickQueryFirst)) return 0;

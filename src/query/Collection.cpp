@@ -130,7 +130,6 @@ struct Collection::Run {
         comm::CommLink link;
         QuerySession session;
         std::optional<std::size_t> station;  // the station being called
-        Clock::time_point started{};
         bool timedOut = false;
         bool openFailed = false;  // the port did not open for this call
         bool held = false;    // another program has the port
@@ -275,7 +274,6 @@ struct Collection::Run {
         s.started = Clock::now();
         port.station = i;
         port.timedOut = false;
-        port.started = s.started;
         loop.lastMessage.erase(port.window());
         port.ctx.currentStation = plan.stations[i];
         port.ctx.settings = base.settings;
@@ -353,7 +351,7 @@ struct Collection::Run {
                 // Held by another program after all, or gone: the station waits.
                 --s.report.tries;
                 portFailed(port);
-                changed(i, u"wartet auf eine Schnittstelle");
+                if (!port.broken) changed(i, u"wartet auf eine Schnittstelle");
                 return;
             }
             case Outcome::NoConnection: {

@@ -8,6 +8,7 @@ using namespace ui::tpl;
 std::vector<ui::MenuItem> mainMenu(bool withTessaro) {
     std::vector<ui::MenuItem> stations{item(40023, u"&Stationen..."), item(40016, u"&Bearbeiten...")};
     if (withTessaro) stations.push_back(item(40032, u"Tessaro.."));
+    stations.push_back(item(40040, u"Alle Modemstationen abfragen"));
     stations.push_back(separator());
     stations.push_back(item(40027, u"&Parametrieren..."));
     stations.push_back(item(40028, u"Initialisieren..."));

@@ -36,6 +36,12 @@ TEST(Demo, ScreenshotAfterTheMomentaryValues) {
     // The run's port never reached the settings file.
     const std::string pts("/\0d\0e\0v\0/\0p\0t\0s\0", 16);  // as the record's UTF-16 holds it
     EXPECT_EQ(root.read("SVData/Settings/Solvadin.SET").find(pts), std::string::npos);
+    // A directory without modem stations got the demo's, behind its exchange.
+    auto entries = datahandling::readStationDirectory(paths);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 4u);
+    EXPECT_TRUE(datahandling::findStation(*entries, u"DEMO", u"3"));
+    EXPECT_EQ(sys::readField((*entries)[1].phone), u"0301");
 }
 
 TEST(Demo, ScreenshotOnAFreshRootEndsAfterTheUnknownStationQuestion) {
