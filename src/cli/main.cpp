@@ -11,6 +11,9 @@
 #include "cli/Command.h"
 #include "platform/serial/Trace.h"
 #include "platform/sys/Version.h"
+#ifdef STAVRIX_WITH_QT
+#include "platform/qt/PictureFile.h"
+#endif
 
 namespace cli {
 std::vector<Command>& registry() {
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which
     // every writer reports in its own words, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef STAVRIX_WITH_QT
+    qtui::installPictureWriter();  // stavrix-cli plot
+#endif
     cli::Context ctx;
     int i = 1;
     for (; i < argc; ++i) {
