@@ -397,7 +397,13 @@ std::vector<AxisTick> GraphModel::valueTicks(const GraphArea& a, int minPixels) 
             step *= f;
             break;
         }
-    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
+    // As many decimals as the step needs (2.5 needs one, 0.25 two).
+    int decimals = 0;
+    while (decimals < 6) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * scaled) break;
+        ++decimals;
+    }
     const double hi = s.maximum, lo = double(s.maximum) - double(s.span);
     for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step) {
         char buf[64];

@@ -60,7 +60,8 @@ void drawGraph(ui::Painter& p, GraphModel& m, const GraphArea& a, const std::uin
         const int x = m.xOf(t.at, a);
         const int w = p.textWidth(t.text);
         p.text(std::clamp(x - w / 2, a.left - w / 2, a.right - w / 2), a.bottom + 2, t.text);
-        if (!t.text2.empty()) p.text(x - p.textWidth(t.text2) / 2, a.bottom + 2 + fh, t.text2);
+        const int w2 = p.textWidth(t.text2);
+        if (!t.text2.empty()) p.text(std::clamp(x - w2 / 2, a.left - w2 / 2, a.right - w2 / 2), a.bottom + 2 + fh, t.text2);
     }
     const ui::Colour focus = colourOf(m, m.currentChannel(), lineColours, style);
     p.setTextColour(focus);
@@ -69,12 +70,13 @@ void drawGraph(ui::Painter& p, GraphModel& m, const GraphArea& a, const std::uin
         p.text(a.left - 3 - p.textWidth(t.text), y - fh / 2 - 1, t.text);
     }
 
-    drawCurves(p, m, a, lineColours, style);
-
-    // Frame, unit, cursor.
+    // The frame under the curves, so that values on its lines stay seen.
     p.setPen(kFrame, 1);
     const ui::Point frame[] = {{a.left, a.top}, {a.right, a.top}, {a.right, a.bottom}, {a.left, a.bottom}, {a.left, a.top}};
     p.polyline(frame);
+    drawCurves(p, m, a, lineColours, style);
+
+    // Unit and cursor.
     if (m.currentHasData()) {
         p.setTextColour(focus);
         p.text(a.left + 3, a.top + 1, m.unitText(m.currentChannel()));
@@ -94,7 +96,7 @@ void drawGraphPicture(ui::Painter& p, GraphModel& m, int width, int height,
     p.setTextColour(ui::rgb(0, 0, 0));
     const RawHeader& h = m.reader().header();
     sys::LocalText title = h.owner + u" " + h.number + u" " + h.stationName + u"   " + m.dateText(m.viewFrom()) +
-                           u" \u2013 " + m.dateText(m.viewTo());
+                           u" - " + m.dateText(m.viewTo());
     p.text(fh, fh / 2, title);
 
     // Each curve a colour of its own: the settings' colour by measurand where
