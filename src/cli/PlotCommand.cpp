@@ -148,6 +148,10 @@ int run(cli::Context& ctx) {
         std::cerr << "Das Ende (--to) muss nach dem Beginn (--from) liegen.\n";
         return 2;
     }
+    if (viewFrom > double(graph->lastTime()) || viewTo < double(graph->firstTime())) {
+        std::cerr << "Keine Werte der gewählten Messkanäle im Zeitraum.\n";
+        return 1;
+    }
     if (from.empty() && to.empty())
         graph->showAll();
     else

@@ -67,6 +67,7 @@ void drawGraph(ui::Painter& p, GraphModel& m, const GraphArea& a, const std::uin
     p.setTextColour(focus);
     for (const AxisTick& t : values) {
         const int y = m.yOf(t.at, m.currentChannel(), a);
+        if (y < a.top + fh / 2) continue;  // would run into what stands above the drawing
         p.text(a.left - 3 - p.textWidth(t.text), y - fh / 2 - 1, t.text);
     }
 
