@@ -87,6 +87,7 @@ public:
         const std::size_t b = kBySeries ? v.series : 0;
         if (b >= buckets_.size()) buckets_.resize(b + 1);
         std::vector<Value>& bucket = buckets_[b];
+        if (bucket.capacity() == 0) bucket.reserve(4096);  // fewer moves while a series grows
         if constexpr (kBySeries) {
             // A download repeated from an earlier time meets the values of the one
             // before near the bucket's end: the later value takes the place of
