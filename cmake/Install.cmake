@@ -48,6 +48,20 @@ if(TARGET stavrix)
   endforeach()
 endif()
 
+# The nightly collection as systemd user units, installed but not enabled. The
+# user manager also looks below share/ of /usr, /usr/local and ~/.local.
+set(STAVRIX_SYSTEMD_USER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/systemd/user CACHE STRING
+    "Where the systemd user units of the nightly collection go")
+# The service names the program by the prefix given at install time
+# (cmake --install --prefix), not the one configured.
+install(CODE "
+  file(READ \"${packaging}/systemd/stavrix-collect.service.in\" unit)
+  string(REPLACE \"@STAVRIX_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+  file(WRITE \"${generated}/systemd/stavrix-collect.service\" \"\${unit}\")
+")
+install(FILES ${generated}/systemd/stavrix-collect.service ${packaging}/systemd/stavrix-collect.timer
+        DESTINATION ${STAVRIX_SYSTEMD_USER_DIR})
+
 # Manual pages, with the version filled in, compressed as Debian keeps them.
 set(man_gz)
 foreach(page ${man_pages})

@@ -142,6 +142,12 @@ void SettingsDialog::chooseColour() {
 
 bool SettingsDialog::storedName(const std::u16string& chosen, std::u16string& stored) {
     stored = storedForm(paths_.programFolder, sys::toFsPath(chosen));
+    // Stored paths stay below the root: one copied or moved whole keeps them.
+    if (!sys::storedPathInside(stored)) {
+        message(u"Die Datei muss im Datenordner " + sys::fromFsPath(paths_.programFolder) + u" liegen!",
+                u"Einstellungen");
+        return false;
+    }
     if (stored.size() <= kPathChars) return true;
     message(u"Der Dateiname ist zu lang: h\u00f6chstens 255 Zeichen!", u"Einstellungen");
     return false;
@@ -176,6 +182,14 @@ void SettingsDialog::chooseLogFile() {
         sys::writeField(settings_.logFilePath, stored);
         setText(kLogFileEdit, stored);
     }
+}
+
+// A typed path that leads out of the root ("/...", "..") is refused as a chosen one is.
+bool SettingsDialog::pathInside(int edit) {
+    if (sys::storedPathInside(text(edit))) return true;
+    message(u"Die Datei muss im Datenordner " + sys::fromFsPath(paths_.programFolder) + u" liegen!", u"Einstellungen");
+    setFocus(edit);
+    return false;
 }
 
 // With no time to dial, every modem call would be given up at once.
@@ -238,7 +252,7 @@ void SettingsDialog::onCommand(int id, ui::Notify notify) {
         case kLogFileButton: chooseLogFile(); break;
         case kDataFileCheck: setCheck(kLogFileCheck, checked(kDataFileCheck)); break;
         case kOk: {
-            if (!dialWaitValid()) break;
+            if (!dialWaitValid() || !pathInside(kDataFileEdit) || !pathInside(kLogFileEdit)) break;
             const std::optional<PortLine> port = chosenPort();
             if (!port) break;
             takeOver(*port);

@@ -55,6 +55,7 @@ private:
     std::optional<PortLine> chosenPort();
     void takeOver(const PortLine& port);
     bool dialWaitValid();
+    bool pathInside(int edit);
 
     core::SettingsRecord& settings_;
     const core::AppPaths& paths_;

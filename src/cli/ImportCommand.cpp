@@ -3,7 +3,8 @@
 // The station import of the menu's "Stations-Import...": each station of the
 // list is asked on the terminal ("j" Ja, "n" Nein, "a" Abbrechen; the end of
 // the input cancels) unless --yes takes them all; stations already in the
-// directory are reported and skipped.
+// directory are reported and skipped. Questions and messages go to stderr,
+// the summary to stdout.
 
 #include <iostream>
 #include <string>
@@ -27,10 +28,10 @@ const char* const kUsage =
 
 ImportAnswer ask(const sys::LocalText& question) {
     for (;;) {
-        std::cout << cli::terminalText(question) << " [j/n/a] " << std::flush;
+        std::cerr << cli::terminalText(question) << " [j/n/a] " << std::flush;
         std::string answer;
         if (!std::getline(std::cin, answer)) {
-            std::cout << "\n";
+            std::cerr << "\n";
             return ImportAnswer::Cancel;
         }
         if (answer == "j" || answer == "J" || answer == "ja" || answer == "Ja") return ImportAnswer::Yes;
@@ -56,7 +57,7 @@ int run(cli::Context& ctx) {
     ImportDialogue dialogue;
     dialogue.askStation = [&](const ImportLine& l) {
         if (!yes) return ask(importStationQuestion(l));
-        std::cout << cli::terminalText(importStationQuestion(l)) << " j\n";
+        if (!ctx.quiet) std::cerr << cli::terminalText(importStationQuestion(l)) << " j\n";
         return ImportAnswer::Yes;
     };
     dialogue.askType = [&](const ImportLine& l) { return yes ? ImportAnswer::Yes : ask(importTypeQuestion(l)); };
@@ -64,18 +65,47 @@ int run(cli::Context& ctx) {
 
     const ImportResult r = importStationFile(paths, file, dialogue);
     switch (r.status) {
-        case ImportStatus::Unreadable: std::cerr << cli::terminalText(res::string(40019)) << "\n"; return 1;
+        case ImportStatus::Unreadable:
+            std::cerr << cli::terminalText(res::string(40019)) << " " << r.error << "\n";
+            return 1;
         case ImportStatus::NotAStationList: std::cerr << cli::terminalText(kNotAStationList) << "\n"; return 1;
         case ImportStatus::DirectoryFailed: std::cerr << r.error << "\n"; return 3;
         case ImportStatus::Cancelled: std::cerr << cli::terminalText(kImportCancelled) << "\n"; return 4;
         case ImportStatus::Done: break;
     }
+    if (ctx.quiet) return 0;
     std::cout << cli::terminalText(kImportDone) << " " << r.imported << " Station(en) übernommen";
     if (r.duplicates) std::cout << ", " << r.duplicates << " schon vorhanden";
     std::cout << ".\n";
     return 0;
 }
 
-cli::Registrar registrar({"import", kUsage, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli import DATEI [--yes]\n"
+    "\n"
+    "\u00dcbernimmt eine Stationsliste vom PC (Text, eine Station je Zeile, Felder durch\n"
+    "Tabulatoren getrennt: Datenherr, Nummer, -, Name, Loggertyp, Telefon, -, Benutzer,\n"
+    "Passwort) ins Stationsverzeichnis. Zeilen enden mit CR, CR LF oder LF; g\u00fcltiges\n"
+    "UTF-8 wird als UTF-8 gelesen, sonst als Windows-Zeichensatz. Jede Station wird\n"
+    "gefragt (j Ja, n Nein, a Abbrechen; das Ende der Eingabe bricht ab), Stationen,\n"
+    "die es schon gibt, werden genannt und \u00fcbersprungen. Eine Datei \u00fcber 4 MB wird\n"
+    "nicht gelesen. Solange stavrix mit Fenstern auf dem Wurzelordner l\u00e4uft, wird\n"
+    "nichts \u00fcbernommen.\n"
+    "\n"
+    "Optionen:\n"
+    "  --yes   alle Stationen und Loggertypen ohne Frage \u00fcbernehmen\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Datei unlesbar (der Grund wird genannt), keine Stationsliste, stavrix l\u00e4uft\n"
+    "  2  Aufruf falsch\n"
+    "  3  Stationsverzeichnis nicht zu lesen oder zu schreiben\n"
+    "  4  abgebrochen (was davor best\u00e4tigt wurde, bleibt)\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli import Stationen.txt --yes\n";
+
+cli::Registrar registrar({"import", kUsage, run, kHelp,
+                          [](const std::vector<std::string>&) { return std::string("das Stationsverzeichnis"); }});
 
 }  // namespace

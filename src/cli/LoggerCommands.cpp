@@ -8,9 +8,12 @@
 #include <iostream>
 
 #include "cli/LoggerCommands.h"
+#include "cli/ClockCommand.h"
 #include "cli/TerminalText.h"
+#include "core/LoggerModel.h"
 #include "params/ui/DataDeletionDialog.h"
 #include "params/ui/LoggerInitDialog.h"
+#include "params/protocol/WireFormat.h"
 #include "params/ui/ParamFile.h"
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Paths.h"
@@ -41,8 +44,27 @@ std::uint32_t lineModeOf(Model m) { return m == Model::GW8 ? 1 : 0; }
 const char* const kParamsTransferUsage =
     "  params read --model M [--port P] [--station DATENHERR/NUMMER] --into DATEI\n"
     "                                Den ganzen Parametersatz des Loggers in eine Parameterdatei lesen\n"
+    "                                (jeder Satz wird zur Kontrolle ein zweites Mal gelesen)\n"
     "  params write --model M [--port P] [--station DATENHERR/NUMMER] DATEI [--yes]\n"
-    "                                Den ganzen Parametersatz der Datei an den Logger senden\n";
+    "               [--no-verify] [--include-unread] [--force] [--other-station]\n"
+    "                                Den ganzen Parametersatz der Datei an den Logger senden und\n"
+    "                                zurücklesen (--no-verify: nicht zurücklesen); --yes bestätigt das\n"
+    "                                Senden, --other-station das Senden an eine andere Station als die\n"
+    "                                der Datei, --force eine Datei anderer Größe oder eines anderen\n"
+    "                                Modells; --include-unread sendet auch, was das Modell nicht lesen\n"
+    "                                kann (HV-5x: Grenzwerte und Alarmkanäle)\n";
+
+namespace {
+
+// The model a parameter block's version text names ("VGW5 2.41": GW-5x), if
+// it is one the program knows; empty otherwise (and for GW-8 blocks).
+std::u16string modelOfBlock(const params::ModelParams& block) {
+    if (block.model() == Model::GW8) return {};
+    const std::u16string version = sys::readField(block.block().versionText);
+    return std::u16string(core::stationTypeOfIdentity(u"-/-/-/" + version));
+}
+
+}  // namespace
 
 int paramsTransfer(Context& cctx, bool write) {
     LoggerOptions o;
@@ -62,8 +84,15 @@ int paramsTransfer(Context& cctx, bool write) {
             std::cerr << terminalText(r.error) << "\n";
             return kLoggerNoFile;
         }
-        if (auto warning = params::paramFileSizeWarning(sys::fromUtf8(o.file), *o.model, r.size); !warning.empty()) {
-            std::cerr << terminalText(warning) << "\n";
+        if (auto warning = params::paramFileSizeWarning(sys::fromUtf8(o.file), *o.model, r.size);
+            !warning.empty() && !o.force) {
+            std::cerr << terminalText(warning) << " (--force sendet trotzdem)\n";
+            return kLoggerNoFile;
+        }
+        const std::u16string named = modelOfBlock(block);
+        if (!named.empty() && named != params::widen(block.table().name) && !o.force) {
+            std::cerr << o.file << " ist ein Parametersatz f\u00fcr " << sys::toUtf8(named) << ", nicht f\u00fcr "
+                      << block.table().name << " (--force sendet trotzdem)\n";
             return kLoggerNoFile;
         }
         block.formStationIdText();
@@ -74,6 +103,7 @@ int paramsTransfer(Context& cctx, bool write) {
         // Whatever station answers, its set is what the file is to hold; the
         // station named with --station is checked.
         run.yes = true;
+        run.otherStation = true;
         if (o.station.empty()) run.quietQuestions = true;
         else block.stationIdText = sys::fromUtf8(o.station);
     }
@@ -89,6 +119,8 @@ int paramsTransfer(Context& cctx, bool write) {
         return kLoggerPort;
     }
     state.transferScope = 3;
+    state.verify = !(write && o.noVerify);
+    state.includeUnread = o.includeUnread;
     (write ? state.writeRequest : state.readRequest) = 1;
     session.start(console);
     // Every step ends by a time-out of its own; the limit only guards.
@@ -118,8 +150,9 @@ bool ownerAllowed(const core::AppContext& ctx, const std::string& owner) {
 }
 
 int loggerCommand(Context& cctx) {
-    if (cctx.args.empty()) return usage("Es fehlt init oder delete.", kLoggerHelp);
+    if (cctx.args.empty()) return usage("Es fehlt init, delete oder clock.", kLoggerHelp);
     const std::string& sub = cctx.args[0];
+    if (sub == "clock") return loggerClock(cctx);
     if (sub != "init" && sub != "delete") return usage("Unbekannter Unterbefehl: " + sub, kLoggerHelp);
     const bool init = sub == "init";
     LoggerOptions o;
@@ -133,6 +166,11 @@ int loggerCommand(Context& cctx) {
         o.number = sys::toUtf8(sys::readField(run.ctx.currentStation.number));
     }
     if (o.number.empty()) return usage("Die Stations-Nummer fehlt (--number).", kLoggerHelp);
+    if (o.owner.empty() && sys::readField(run.ctx.settings.dataOwnerCode).empty()) {
+        std::cerr << "Kein Datenherr eingestellt: stavrix-cli settings set dataOwnerCode CODE"
+                     " (oder Einstellungen, \"Datenherr:\")\n";
+        return kLoggerUsage;
+    }
     if (!init && o.owner.empty()) return usage("Der Datenherr fehlt (--owner).", kLoggerHelp);
     if (!init && !o.yes)
         return usage("logger delete braucht --yes: die gespeicherten Daten des Loggers gehen verloren.", kLoggerHelp);
@@ -163,25 +201,23 @@ int loggerCommand(Context& cctx) {
     if (init && o.summerTime != "" && o.summerTime != "auto")
         dlg->setCheck(params::LoggerTargetDialog::kSummerTime, o.summerTime == "yes");
     dlg->user().click(1);
-    auto failed = [&] {
-        return deletion && deletion->session().outcome() != ParamOutcome::None &&
-               deletion->session().outcome() != ParamOutcome::Done;
-    };
-    // Initialisation has no time-out of its own: a logger that does not answer
-    // within 10 s is not there.
-    run.loop.runUntil([&] { return dlg->ended() || failed(); }, init ? 10s : std::chrono::minutes(10));
+    auto* initDialog = init ? static_cast<params::LoggerInitDialog*>(dlg.get()) : nullptr;
+    auto outcome = [&] { return deletion ? deletion->session().outcome() : initDialog->outcome(); };
+    auto failed = [&] { return outcome() != ParamOutcome::None && outcome() != ParamOutcome::Done; };
+    // Both wait for the logger until it has been silent for 30 s; the limit only guards.
+    run.loop.runUntil([&] { return dlg->ended() || failed(); }, std::chrono::minutes(10));
     run.loop.pump();
     if (!dlg->ended()) {
-        const ParamOutcome outcome = deletion ? deletion->session().outcome() : ParamOutcome::NoAnswer;
-        if (init) std::cerr << "Keine Antwort vom Logger!\n";
+        const ParamOutcome o2 = outcome();
         dlg->user().click(2);
-        return outcome == ParamOutcome::None ? kLoggerNoAnswer : exitCodeOf(outcome);
+        return o2 == ParamOutcome::None ? kLoggerNoAnswer : exitCodeOf(o2);
     }
     if (dlg->result() == 1) return kLoggerOk;
     return kLoggerWrongStation;  // the logger refused: another station
 }
 
-const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp, loggerCommand});
+const Registrar registrar({"logger", std::string(kLoggerHelp) + kLoggerExitHelp + "\n" + kLoggerClockUsage,
+                           loggerCommand});
 
 }  // namespace
 }  // namespace cli

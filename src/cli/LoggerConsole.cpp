@@ -13,24 +13,28 @@ using params::ParamOutcome;
 
 const char* const kLoggerExitHelp =
     "      Ende: 0 fertig, 1 Station oder Datei fehlt, 2 Aufruf falsch, 3 Schnittstelle nicht zu\n"
-    "      öffnen, 4 kein Modem, 5 keine Verbindung, 6 keine Antwort vom Logger, 7 falsche Station,\n"
-    "      8 falsches Passwort, 9 Verbindung abgebrochen, 10 Datei nicht geschrieben,\n"
-    "      11 falscher Loggertyp, 12 nicht bestätigt";
+    "      öffnen, 4 kein Modem, 5 keine Verbindung, 6 keine Antwort vom Logger (30 s Stille),\n"
+    "      7 falsche Station, 8 falsches Passwort, 9 Verbindung abgebrochen, 10 Datei nicht\n"
+    "      geschrieben, 11 falscher Loggertyp, 12 nicht bestätigt, 13 Übertragung gestört,\n"
+    "      14 vom Logger abgelehnt, 15 Prüfung: Logger hält andere Werte";
 
 int exitCodeOf(ParamOutcome outcome) {
     switch (outcome) {
         case ParamOutcome::Done: return kLoggerOk;
         case ParamOutcome::NoModem: return kLoggerNoModem;
         case ParamOutcome::NoConnection: return kLoggerNoConnection;
-        case ParamOutcome::NoAnswer: return kLoggerNoAnswer;
-        case ParamOutcome::LoginCancelled: return kLoggerCancelled;
+        case ParamOutcome::NoAnswer:
+        case ParamOutcome::Silent: return kLoggerNoAnswer;
+        case ParamOutcome::LoginCancelled:
+        case ParamOutcome::Aborted: return kLoggerCancelled;
         case ParamOutcome::WrongType: return kLoggerWrongType;
         case ParamOutcome::WrongStation: return kLoggerWrongStation;
         case ParamOutcome::BadPassword: return kLoggerBadPassword;
-        case ParamOutcome::None:
         case ParamOutcome::Refused:
-        case ParamOutcome::NotInService:
-        case ParamOutcome::Silent:
+        case ParamOutcome::NotInService: return kLoggerRefused;
+        case ParamOutcome::Disturbed: return kLoggerDisturbed;
+        case ParamOutcome::VerifyFailed: return kLoggerDiffers;
+        case ParamOutcome::None:
         case ParamOutcome::LineLost: break;
     }
     return kLoggerLineLost;
@@ -42,6 +46,14 @@ std::string parseLoggerOptions(const std::vector<std::string>& args, std::size_t
         const bool hasValue = i + 1 < args.size();
         if (a == "--yes") {
             o.yes = true;
+        } else if (a == "--no-verify") {
+            o.noVerify = true;
+        } else if (a == "--include-unread") {
+            o.includeUnread = true;
+        } else if (a == "--force") {
+            o.force = true;
+        } else if (a == "--other-station") {
+            o.otherStation = true;
         } else if (a == "--model" && hasValue) {
             o.model = params::modelByName(args[++i]);
             if (!o.model) return "Unbekanntes Loggermodell: " + args[i] + " (RM-7, GW-5x, HV-5x, GW-8)";
@@ -85,10 +97,20 @@ LoggerRun::LoggerRun(const Context& cctx, const LoggerOptions& o)
     core::loadSettings(ctx.paths, ctx.settings);
     if (!o.port.empty()) ctx.runPort = sys::fromUtf8(o.port);
     yes = o.yes;
+    otherStation = o.otherStation;
     station_ = o.station;
     ctx.link = &link;
     loop.onMessage([this](const ui::MessageBox& box) {
         const auto answers = ui::answersOf(box.buttons);
+        // "Sie sind mit der Station ... verbunden!": only --other-station goes on.
+        if (box.caption == u"Logger parametrieren" && answers.size() > 1) {
+            if (otherStation) return answers.front();
+            sys::LocalText text;
+            for (char16_t c : box.text)
+                if (c != u'\n') text += c == u'\r' ? u' ' : c;
+            std::cerr << terminalText(text) << "\n(--other-station sendet trotzdem)" << std::endl;
+            return answers.back();
+        }
         if (answers.size() > 1 && quietQuestions) return answers.front();
         sys::LocalText text = box.text;
         for (std::size_t at; (at = text.find(u"\r\n")) != sys::LocalText::npos;) text.erase(at, 1);

@@ -24,13 +24,16 @@ enum LoggerExit {
     kLoggerPort = 3,          // the serial port cannot be opened
     kLoggerNoModem = 4,
     kLoggerNoConnection = 5,  // dialling failed
-    kLoggerNoAnswer = 6,      // no logger answered
+    kLoggerNoAnswer = 6,      // no logger answered, or it fell silent (30 s)
     kLoggerWrongStation = 7,
     kLoggerBadPassword = 8,
-    kLoggerLineLost = 9,      // the line went, the logger fell silent or broke off
+    kLoggerLineLost = 9,      // the line went
     kLoggerNotWritten = 10,   // the parameter file cannot be written
     kLoggerWrongType = 11,
     kLoggerCancelled = 12,    // not confirmed
+    kLoggerDisturbed = 13,    // answers garbled, a put returned otherwise, no clean "ok"
+    kLoggerRefused = 14,      // the logger refused a record ("NoParams", "Unbk", "Not in Service")
+    kLoggerDiffers = 15,      // the check after the write found other values in the logger
 };
 int exitCodeOf(params::ParamOutcome outcome);
 extern const char* const kLoggerExitHelp;
@@ -39,9 +42,11 @@ struct LoggerOptions {
     std::optional<params::Model> model;
     std::string port, station, file, owner, number, summerTime;
     bool yes = false;
+    bool noVerify = false, includeUnread = false, force = false, otherStation = false;
 };
 // Reads --model, --port, --station, --owner, --number, --summer-time, --yes,
-// --into and one plain argument; returns an error text or "".
+// --no-verify, --include-unread, --force, --other-station, --into and one
+// plain argument; returns an error text or "".
 std::string parseLoggerOptions(const std::vector<std::string>& args, std::size_t from, LoggerOptions& o);
 
 // The run: paths, settings, the port of --port, the station of --station (its
@@ -62,6 +67,9 @@ public:
     bool yes = false;
     // Questions are answered with their first button without being shown.
     bool quietQuestions = false;
+    // The question whether to go on with another station than the set's is
+    // answered yes (--other-station); otherwise no, whatever --yes says.
+    bool otherStation = false;
 
 private:
     std::string station_;

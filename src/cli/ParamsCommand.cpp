@@ -1,5 +1,6 @@
-// stavrix-cli params decode|encode|show: the parameter line protocol of one
-// logger model on the command line. Blocks are parameter-file byte images.
+// stavrix-cli params decode|encode: the parameter line protocol of one logger
+// model on the command line. Blocks are parameter-file byte images. "show" and
+// "diff" are in ParamsView.cpp, "read" and "write" in LoggerCommands.cpp.
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "cli/Command.h"
 #include "cli/LoggerCommands.h"
+#include "cli/ParamsView.h"
 #include "core/Charset.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/LineInterpreter.h"
@@ -27,7 +29,6 @@ using namespace params;
 constexpr const char* kUsage =
     "  params decode --model M [--into DATEI]     Antwortzeilen (stdin) in den Parameterblock\n"
     "  params encode --model M DATEI [--kind K --slot S]   Put-Zeilen des Parameterblocks\n"
-    "  params show --model M DATEI                Felder des Parameterblocks\n"
     "      M: RM-7, GW-5x, HV-5x, GW-8";
 
 struct Options {
@@ -152,45 +153,10 @@ int encode(const Options& o) {
     return 0;
 }
 
-std::string displayValue(const ModelTable& model, const FieldSpec& field, const std::byte* slot) {
-    std::u16string text = field.type == FieldType::Text ? rawText(field, slot) : fieldText(model, field, slot);
-    if (field.type == FieldType::PointPair) text[text.find(u'\t')] = u' ';
-    return sys::toUtf8(text);
-}
-
-int show(const Options& o) {
-    if (o.file.empty()) return usageError("Die Parameterdatei fehlt.");
-    ModelParams params(*o.model);
-    if (!loadBlock(o.file, params, true)) return 1;
-    // A file of another size is no parameter set of this model: its fields would be nonsense.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(o.file, ec);
-    if (const auto warning = paramFileSizeWarning(sys::fromUtf8(o.file), *o.model, ec ? 0 : size); !warning.empty()) {
-        std::cerr << sys::toUtf8(warning) << "\n";
-        return 1;
-    }
-    std::cout << "logger.ownerCode: " << sys::toUtf8(params.ownerCode()) << "\n";
-    std::cout << "logger.stationNumber: " << sys::toUtf8(params.stationNumber()) << "\n";
-    if (params.model() != Model::GW8)
-        std::cout << "logger.versionText: " << sys::toUtf8(sys::readField(params.block().versionText)) << "\n";
-    const ModelTable& model = params.table();
-    for (const RecordSpec& spec : model.records) {
-        std::uint32_t n = recordsInUse(params.bytes(), spec);
-        for (std::uint32_t slot = 0; slot < n; ++slot) {
-            std::string record(spec.name);
-            if (spec.slotSize != 0) record += "[" + std::to_string(slot + 1) + "]";
-            const std::byte* bytes = slotBytes(params.bytes(), spec, slot);
-            for (const FieldSpec& field : spec.fields) {
-                if (field.useFor(model.id) == kAbsent || field.type == FieldType::Word) continue;
-                std::cout << record << "." << field.name << ": " << displayValue(model, field, bytes) << "\n";
-            }
-        }
-    }
-    return 0;
-}
-
 int run(cli::Context& ctx) {
-    if (ctx.args.empty()) return usageError("Es fehlt decode, encode, show, read oder write.");
+    if (ctx.args.empty()) return usageError("Es fehlt decode, encode, show, diff, read oder write.");
+    if (ctx.args[0] == "show") return cli::paramsShow(ctx);
+    if (ctx.args[0] == "diff") return cli::paramsDiff(ctx);
     if (ctx.args[0] == "read" || ctx.args[0] == "write") return cli::paramsTransfer(ctx, ctx.args[0] == "write");
     Options o;
     std::string error = parseOptions(ctx.args, o);
@@ -198,10 +164,11 @@ int run(cli::Context& ctx) {
     const std::string& sub = ctx.args[0];
     if (sub == "decode") return decode(o);
     if (sub == "encode") return encode(o);
-    if (sub == "show") return show(o);
     return usageError("Unbekannter Unterbefehl: " + sub);
 }
 
-const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsTransferUsage + cli::kLoggerExitHelp, run});
+const cli::Registrar registrar({"params", std::string(kUsage) + "\n" + cli::kParamsViewUsage +
+                                                 cli::kParamsTransferUsage + cli::kLoggerExitHelp,
+                                 run});
 
 }  // namespace

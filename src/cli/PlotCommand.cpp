@@ -37,9 +37,8 @@ constexpr const char* kHelp =
     "  --to ZEIT           Ende, TT.MM.JJJJ [hh:mm] (Voreinstellung: letzter Wert)\n"
     "  --out BILD          Bilddatei; die Endung wählt das Format: .png, .svg, .pdf\n"
     "  --size BxH          Größe in Pixeln (Voreinstellung 1200x800)\n"
-    "  --help              diese Hilfe\n"
     "\n"
-    "Rückgabewerte:\n"
+    "Ende:\n"
     "  0  Bild geschrieben\n"
     "  1  Rohdatendatei nicht lesbar oder defekt, keine Werte im Zeitraum, Bild nicht\n"
     "     schreibbar\n"
@@ -83,10 +82,7 @@ int run(cli::Context& ctx) {
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& a = ctx.args[i];
         const bool hasValue = i + 1 < ctx.args.size();
-        if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
-            return 0;
-        } else if (a == "--channel" && hasValue) {
+        if (a == "--channel" && hasValue) {
             if (!parseChannels(ctx.args[++i], channels)) {
                 std::cerr << "Ungültige Messkanäle: " << ctx.args[i] << " (1 bis 16, durch Kommas getrennt)\n";
                 return 2;
@@ -179,6 +175,6 @@ int run(cli::Context& ctx) {
 cli::Registrar registrar({"plot",
                           "  plot ROHDATEN --channel N[,M...] [--from ZEIT] [--to ZEIT] --out BILD.png|svg|pdf [--size BxH]\n"
                           "                            Graphik einer Rohdatendatei als Bild",
-                          run});
+                          run, kHelp});
 
 }  // namespace

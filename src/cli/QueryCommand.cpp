@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -39,7 +40,7 @@ namespace {
 using query::Outcome;
 
 const char* const kUsage =
-    "  query --station DATENHERR/NUMMER [--port PORT] [--kind N] [--from \"T.M.JJJJ hh:mm\"]\n"
+    "  query --station DATENHERR/NUMMER [--port PORT] [--kind N] [--from ZEIT]\n"
     "                                Momentanwerte einer Station abfragen (direkt oder per Modem),\n"
     "                                dann Daten nach der Abfrageart der Einstellungen holen\n"
     "                                (--kind 0 bis 8 nur für diesen Aufruf: 0 nur Momentan, 1-5 2h-48h,\n"
@@ -171,6 +172,26 @@ struct GwRequest {
     std::optional<std::uint32_t> duration;
 };
 
+// An ISO 8601 time ("2008-03-05T14:30", also with a blank, seconds or a
+// date alone) in the form the start-time dialog takes ("5.3.2008 14:30");
+// anything else as it is.
+std::string fromIso(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, consumed = 0;
+    char sep = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3 || consumed != 10) return text;
+    if (text.size() > 10) {
+        int more = 0;
+        if (std::sscanf(text.c_str() + 10, "%c%2d:%2d%n", &sep, &h, &mi, &more) != 3 || (sep != 'T' && sep != ' '))
+            return text;
+        std::size_t end = 10 + static_cast<std::size_t>(more);
+        int s = 0, secs = 0;
+        if (end < text.size() && std::sscanf(text.c_str() + end, ":%2d%n", &s, &secs) == 1) end += static_cast<std::size_t>(secs);
+        if (end != text.size()) return text;
+    }
+    return std::to_string(d) + "." + std::to_string(mo) + "." + std::to_string(y) + " " + std::to_string(h) + ":" +
+           (mi < 10 ? "0" : "") + std::to_string(mi);
+}
+
 std::optional<std::uint32_t> seconds(const std::string& text, std::uint32_t most) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     const auto v = static_cast<std::uint32_t>(std::stoul(text));
@@ -210,7 +231,7 @@ int run(cli::Context& cctx) {
         if (a == "--station" && i + 1 < cctx.args.size()) station = cctx.args[++i];
         else if (a == "--port" && i + 1 < cctx.args.size()) port = cctx.args[++i];
         else if (a == "--kind" && i + 1 < cctx.args.size()) kind = cctx.args[++i];
-        else if (a == "--from" && i + 1 < cctx.args.size()) from = cctx.args[++i];
+        else if (a == "--from" && i + 1 < cctx.args.size()) from = fromIso(cctx.args[++i]);
         else if (a == "--request" && i + 1 < cctx.args.size()) request = cctx.args[++i];
         else if (a == "--interval" && i + 1 < cctx.args.size()) interval = cctx.args[++i];
         else if (a == "--duration" && i + 1 < cctx.args.size()) duration = cctx.args[++i];
@@ -308,10 +329,55 @@ int run(cli::Context& cctx) {
             return kNotWritten;
         }
     }
-    if (host.outcome == Outcome::Done && !host.session.unwritableFile().empty()) return kNotWritten;
+    // A periodic stream also ends at once when its file cannot be written.
+    const bool streamed = gw.queryState == query::kQueryPeriodic;
+    if ((host.outcome == Outcome::Done || streamed) && !host.session.unwritableFile().empty()) return kNotWritten;
     return exitCode(host.outcome);
 }
 
-cli::Registrar registrar({"query", kUsage, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli query --station DATENHERR/NUMMER [--port PORT] [--kind N] [--from ZEIT]\n"
+    "        stavrix-cli query --station DATENHERR/NUMMER --request info|stat|periodic\n"
+    "                          [--interval S] [--duration S]\n"
+    "\n"
+    "Fragt die Momentanwerte einer Station des Stationsverzeichnisses ab (direkt oder,\n"
+    "wenn sie eine Telefonnummer hat, per Modem) und schreibt sie nach\n"
+    "SVData/MomData/DATENHERR-NUMMER.svm; dann holt er die Daten nach der Abfrageart der\n"
+    "Einstellungen in die Rohdatendatei der Station. Die neue Downloadmarke kommt ins\n"
+    "Stationsverzeichnis, daher l\u00e4uft query nicht, solange stavrix mit Fenstern auf dem\n"
+    "Wurzelordner l\u00e4uft. Mit --request statt dessen eine GW-8-Anfrage: Info, Statistik\n"
+    "oder periodische Werte, jede Antwortzeile wird ausgegeben.\n"
+    "\n"
+    "Optionen:\n"
+    "  --station DATENHERR/NUMMER  die Station (Pflicht)\n"
+    "  --port PORT         Schnittstelle nur f\u00fcr diesen Aufruf (/dev/ttyUSB0, COM1:, ...;\n"
+    "                      \"stavrix-cli ports\" nennt sie), sonst die der Einstellungen\n"
+    "  --kind N            Abfrageart nur f\u00fcr diesen Aufruf: 0 nur Momentan, 1-5 die\n"
+    "                      letzten 2, 6, 12, 24, 48 Stunden, 6 seit letzter Abfrage (Logger),\n"
+    "                      7 seit letzter Abfrage (Pocket), 8 ab dem Zeitpunkt von --from\n"
+    "  --from ZEIT         Beginn f\u00fcr --kind 8: \"5.3.2008 14:30\" oder ISO 8601\n"
+    "                      (2008-03-05T14:30)\n"
+    "  --request ART       GW-8: info, stat oder periodic\n"
+    "  --interval S        periodic: alle S Sekunden ein Wert (ohne Angabe 5)\n"
+    "  --duration S        periodic: nach S Sekunden mit logoff enden\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Station oder Verzeichnis fehlt, stavrix l\u00e4uft\n"
+    "  2  Aufruf falsch\n"
+    "  3  Schnittstelle nicht zu \u00f6ffnen\n"
+    "  4  kein Modem\n"
+    "  5  keine Verbindung (besetzt, kein Tr\u00e4ger, keine Leitung, W\u00e4hlzeit um)\n"
+    "  6  keine Verbindung zum Logger\n"
+    "  7  falsche Station\n"
+    "  8  falsches Passwort\n"
+    "  9  Verbindung abgebrochen\n"
+    "  10 Daten nicht gespeichert\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli query --station 0815/4711 --port /dev/ttyUSB0 --kind 8 --from 2008-03-05T14:30\n";
+
+cli::Registrar registrar({"query", kUsage, run, kHelp,
+                          [](const std::vector<std::string>&) { return std::string("das Stationsverzeichnis"); }});
 
 }  // namespace

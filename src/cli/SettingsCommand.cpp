@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "cli/RootGuard.h"
 #include "cli/TypedText.h"
 #include "core/AppPaths.h"
 #include "core/LoggerModel.h"
@@ -187,11 +186,7 @@ int run(cli::Context& ctx) {
         std::cerr << "Aufruf:\n" << kUsage << "\n";
         return 2;
     }
-    const std::filesystem::path root = sys::rootFolder(ctx.root);
-    core::AppPaths paths = core::buildPaths(root);
-    // The program with windows would write its own settings over the change.
-    std::unique_ptr<sys::SharedRootLock> lock;
-    if (isSet && !(lock = cli::lockForChange(root, "die Einstellungen"))) return 1;
+    core::AppPaths paths = core::buildPaths(sys::rootFolder(ctx.root));
     core::createFolders(paths);
     core::SettingsRecord record{};
     core::loadSettings(paths, record);
@@ -222,6 +217,27 @@ int run(cli::Context& ctx) {
     return 0;
 }
 
-cli::Registrar registrar({"settings", kUsage, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli settings show\n"
+    "        stavrix-cli settings set FELD WERT\n"
+    "\n"
+    "show gibt die Einstellungen aus, mit denen das Programm startet (eine Zeile je Feld).\n"
+    "set setzt ein Feld und speichert die Einstellungen; ein falscher Wert wird mit dem\n"
+    "Grund abgelehnt, ein unbekanntes Feld nennt die setzbaren. Solange stavrix mit\n"
+    "Fenstern auf dem Wurzelordner l\u00e4uft, wird nichts gespeichert.\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  nicht gespeichert (stavrix l\u00e4uft, Datei nicht zu schreiben)\n"
+    "  2  Aufruf, Feld oder Wert falsch\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli settings set dataOwnerCode BY001\n";
+
+std::string changes(const std::vector<std::string>& args) {
+    return args.size() == 3 && args[0] == "set" ? "die Einstellungen" : "";
+}
+
+cli::Registrar registrar({"settings", kUsage, run, kHelp, changes});
 
 }  // namespace

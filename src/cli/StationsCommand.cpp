@@ -12,7 +12,6 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "cli/RootGuard.h"
 #include "cli/TerminalText.h"
 #include "cli/TypedText.h"
 #include "core/AppPaths.h"
@@ -176,15 +175,44 @@ int run(cli::Context& ctx) {
     const std::string verb = args.empty() ? "" : args[0];
     const bool changes = (verb == "add" && args.size() >= 2) || (verb == "remove" && args.size() == 2);
     if (!(verb == "list" && args.size() == 1) && !changes) return usage();
-    const std::filesystem::path root = sys::rootFolder(ctx.root);
-    core::AppPaths paths = core::buildPaths(root);
+    core::AppPaths paths = core::buildPaths(sys::rootFolder(ctx.root));
     if (verb == "list") return list(paths);
-    const auto lock = cli::lockForChange(root, "das Stationsverzeichnis");
-    if (!lock) return kNotDone;
     core::createFolders(paths);
     return verb == "add" ? add(paths, args) : remove(paths, args[1]);
 }
 
-cli::Registrar registrar({"stations", kUsage, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli stations list\n"
+    "        stavrix-cli stations add DATENHERR/NUMMER --name NAME [--type TYP] [--phone NR]\n"
+    "                                 [--user BENUTZER --password PASSWORT]\n"
+    "        stavrix-cli stations remove DATENHERR/NUMMER\n"
+    "\n"
+    "list gibt das Stationsverzeichnis aus, eine Station je Zeile: Datenherr, Nummer,\n"
+    "Name, Loggertyp, Merkmale (hex) und Telefon, durch Tabulatoren getrennt.\n"
+    "add erfasst eine Station nach den Regeln des Stationsformulars, remove nimmt eine\n"
+    "aus dem Verzeichnis (ihre Dateien bleiben). Solange stavrix mit Fenstern auf dem\n"
+    "Wurzelordner l\u00e4uft, \u00e4ndern add und remove nichts.\n"
+    "\n"
+    "Optionen von add:\n"
+    "  --name NAME          Name der Station (h\u00f6chstens 20 Zeichen), Pflicht\n"
+    "  --type TYP           Loggertyp: RM-7 GW-5x GW-8 NQ-3 ZB-4 HV-5x (sonst RM-7)\n"
+    "  --phone NR           Telefonnummer f\u00fcr die Abfrage per Modem\n"
+    "  --user BENUTZER      Benutzer der Anmeldung am Logger (nur mit --password)\n"
+    "  --password PASSWORT  Passwort der Anmeldung am Logger (nur mit --user)\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  nicht gespeichert (Station schon da oder fehlt, stavrix l\u00e4uft, Verzeichnis\n"
+    "     nicht zu lesen oder zu schreiben)\n"
+    "  2  Aufruf falsch\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli stations add BY001/0042 --name M\u00fchlbach --type GW-8\n";
+
+std::string changes(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "add" || args[0] == "remove") ? "das Stationsverzeichnis" : "";
+}
+
+cli::Registrar registrar({"stations", kUsage, run, kHelp, changes});
 
 }  // namespace

@@ -63,6 +63,13 @@ int run(cli::Context& ctx) {
         std::cerr << "Die Statistikdatei " << file << " kann nicht gelesen werden.\n";
         return 1;
     }
+    bool any = false;
+    for (const StatisticsChannel& ch : store->channels) any = any || hasRows(ch);
+    if (!any) {
+        // A file without a single day of statistics is no statistics file.
+        std::cerr << "Keine Statistik in " << file << ".\n";
+        return 1;
+    }
     if (channel) {
         printChannel(store->channels[static_cast<std::size_t>(channel - 1)], channel - 1);
         return 0;
@@ -75,10 +82,28 @@ int run(cli::Context& ctx) {
         first = false;
         printChannel(ch, c);
     }
-    if (first) std::cerr << "Keine Statistik in " << file << ".\n";
     return 0;
 }
 
-cli::Registrar registrar({"stats", kUsage, run});
+const char* const kHelp =
+    "Aufruf: stavrix-cli stats DATEI [--channel N]\n"
+    "\n"
+    "Gibt die GW-8-Tagesstatistik einer Statistikdatei (.svs, von \"query --request stat\")\n"
+    "aus, wie die Statistikansicht sie zeigt: je Kanal eine \u00dcberschrift \"Kanal N\" mit\n"
+    "Messgr\u00f6\u00dfe und Einheit, die Spaltennamen, dann eine Zeile je Tag (Datum, Max, Zeit,\n"
+    "Min, Zeit, Mittel; durch Tabulatoren getrennt).\n"
+    "\n"
+    "Optionen:\n"
+    "  --channel N   nur Kanal N (1-16)\n"
+    "\n"
+    "Ende:\n"
+    "  0  fertig\n"
+    "  1  Datei nicht zu lesen oder keine Statistikdatei\n"
+    "  2  Aufruf falsch\n"
+    "\n"
+    "Beispiel:\n"
+    "  stavrix-cli stats SVData/StatData/0815-4711.svs --channel 1\n";
+
+cli::Registrar registrar({"stats", kUsage, run, kHelp});
 
 }  // namespace

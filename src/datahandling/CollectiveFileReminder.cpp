@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/sys/ErrorText.h"
+#include "platform/sys/Paths.h"
 #include "resources/Resources.h"
 
 namespace datahandling {
@@ -36,6 +37,8 @@ void checkCollectiveFile(core::AppContext& ctx, ui::Dialog& owner) {
     const std::uintmax_t bytes = fs::file_size(data, ec);
     if (ec) return;  // cannot be opened: nothing to remind of
     std::uintmax_t kb = bytes / 1024;
+    // The user is shown where the file really is, not the record's handheld form.
+    const sys::LocalText shown = sys::fromFsPath(data);
 
     if (ctx.settings.logFileEnabled == 1) {
         const sys::LocalText logStored = sys::readField(ctx.settings.logFilePath);
@@ -44,21 +47,22 @@ void checkCollectiveFile(core::AppContext& ctx, ui::Dialog& owner) {
             const auto dataTime = fs::last_write_time(data, ec);
             const bool dataTimeOk = !ec;
             const auto logTime = fs::last_write_time(log, ec);
-            // Written before the import log: Ambrel has taken it since.
+            // Written before the import log: Ambrel has taken it since. A question
+            // that deletes has "Nein" as its default: Enter keeps the files.
             if (dataTimeOk && !ec && dataTime < logTime &&
-                owner.message(res::fillIn(res::string(40022), {stored, number(kb)}), u"Frage", ui::Icon::Question,
-                              ui::Buttons::YesNo) == ui::Answer::Yes) {
-                remove(owner, log, logStored);
-                if (remove(owner, data, stored)) kb = 0;
+                owner.message(res::fillIn(res::string(40022), {shown, number(kb)}), u"Frage", ui::Icon::Question,
+                              ui::Buttons::YesNo, 1) == ui::Answer::Yes) {
+                remove(owner, log, sys::fromFsPath(log));
+                if (remove(owner, data, shown)) kb = 0;
             }
         } else if (kb > kReminderNoteKb) {
-            owner.message(res::fillIn(res::string(40023), {stored}), u"Anmerkung", ui::Icon::Info);
+            owner.message(res::fillIn(res::string(40023), {shown}), u"Anmerkung", ui::Icon::Info);
         }
     }
     if (kb > kReminderDeleteKb &&
-        owner.message(res::fillIn(res::string(40021), {stored, number(kb)}), u"Frage", ui::Icon::Question,
+        owner.message(res::fillIn(res::string(40021), {shown, number(kb)}), u"Frage", ui::Icon::Question,
                       ui::Buttons::YesNo, 1) == ui::Answer::Yes)
-        remove(owner, data, stored);
+        remove(owner, data, shown);
 }
 
 }  // namespace datahandling

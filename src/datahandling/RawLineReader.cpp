@@ -1,6 +1,7 @@
 #include "datahandling/RawLineReader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -40,11 +41,20 @@ bool RawLineReader::open(const std::string& path) {
     failed_ = eof_ = false;
     error_ = 0;
     pos_ = end_ = 0;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a FIFO's writer, nor reading a device without end: a
+    // regular file only (a directory or a FIFO is refused as EISDIR or ENODEV).
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         error_ = errno;
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        close();
+        return false;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     buffer_.resize(kBlockSize);
     return true;
 }

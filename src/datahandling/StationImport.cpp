@@ -45,8 +45,44 @@ sys::LocalText identity(const ImportLine& l) {
 
 }  // namespace
 
+namespace {
+
+// Whether the bytes are well-formed UTF-8 with at least one character beyond
+// ASCII: such a file was written by an editor of today, not by the PC program.
+bool isUtf8Text(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t more = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0) more = 1, min = 0x80;
+        else if ((b & 0xF0) == 0xE0) more = 2, min = 0x800;
+        else if ((b & 0xF8) == 0xF0) more = 3, min = 0x10000;
+        else return false;
+        if (i + more >= bytes.size()) return false;
+        char32_t c = b & (0x3F >> more);
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto t = static_cast<unsigned char>(bytes[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        beyondAscii = true;
+        i += more + 1;
+    }
+    return beyondAscii;
+}
+
+}  // namespace
+
 std::optional<std::vector<ImportLine>> parseImportFile(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos || bytes.find('\t') == std::string_view::npos) return std::nullopt;
+    // Valid UTF-8 is read as such; anything else is the PC program's code page.
+    const sys::LocalText text = isUtf8Text(bytes) ? sys::fromUtf8(bytes) : sys::fromBytes(bytes);
     std::vector<ImportLine> out;
     std::vector<sys::LocalText> fields(1);
     std::size_t field = 0;  // fields after the ninth are read over
@@ -55,17 +91,21 @@ std::optional<std::vector<ImportLine>> parseImportFile(std::string_view bytes) {
         fields.assign(1, {});
         field = 0;
     };
-    for (char c : bytes) {
-        if (c == '\n') continue;
-        if (c == '\r') {
+    // Lines end with CR, CR LF or LF.
+    char16_t previous = 0;
+    for (char16_t c : text) {
+        if (c == u'\r' || (c == u'\n' && previous != u'\r')) {
             endLine();
-        } else if (c == '\t') {
+        } else if (c == u'\n') {
+            // the LF of a CR LF
+        } else if (c == u'\t') {
             if (++field < kImportFields) fields.emplace_back();
         } else if (field < kImportFields) {
-            fields.back() += static_cast<char16_t>(static_cast<unsigned char>(c));
+            fields.back() += c;
         }
+        previous = c;
     }
-    endLine();  // a last line without CR
+    endLine();  // a last line without an end
     return out;
 }
 
@@ -103,9 +143,10 @@ sys::LocalText importDuplicateText(const ImportLine& line) {
 ImportResult importStationFile(const core::AppPaths& paths, const std::filesystem::path& file,
                                const ImportDialogue& dialogue) {
     ImportResult result;
-    std::string bytes;
-    if (sys::readWholeFile(file, bytes) != sys::ReadStatus::Ok) {
+    std::string bytes, why;
+    if (sys::readUserFile(file, kMaxImportBytes, bytes, &why) != sys::ReadStatus::Ok) {
         result.status = ImportStatus::Unreadable;
+        result.error = sys::readProblemText(file, why);
         return result;
     }
     const auto lines = parseImportFile(bytes);
@@ -119,6 +160,16 @@ ImportResult importStationFile(const core::AppPaths& paths, const std::filesyste
         result.error = "Das Stationsverzeichnis kann nicht gelesen werden.";
         return result;
     }
+    // The directory is written once, at the end (also of a cancelled import):
+    // rewriting and syncing it per station made a long list take seconds.
+    auto store = [&](ImportStatus status) {
+        result.status = status;
+        if (result.imported && !writeStationDirectory(paths, *directory, &result.error)) {
+            result.status = ImportStatus::DirectoryFailed;
+            result.imported = 0;
+        }
+        return result;
+    };
     for (const ImportLine& line : *lines) {
         const core::StationEntry& e = line.entry;
         if (findStation(*directory, sys::readField(e.owner), sys::readField(e.number))) {
@@ -127,10 +178,7 @@ ImportResult importStationFile(const core::AppPaths& paths, const std::filesyste
             continue;
         }
         ImportAnswer answer = dialogue.askStation(line);
-        if (answer == ImportAnswer::Cancel) {
-            result.status = ImportStatus::Cancelled;
-            return result;
-        }
+        if (answer == ImportAnswer::Cancel) return store(ImportStatus::Cancelled);
         if (answer == ImportAnswer::No) continue;
         core::StationEntry entry = e;
         if (isVarimet(line.typeText)) {
@@ -141,13 +189,9 @@ ImportResult importStationFile(const core::AppPaths& paths, const std::filesyste
             continue;  // No and Cancel both skip the station only
         }
         directory->push_back(entry);
-        if (!writeStationDirectory(paths, *directory, &result.error)) {
-            result.status = ImportStatus::DirectoryFailed;
-            return result;
-        }
         ++result.imported;
     }
-    return result;
+    return store(ImportStatus::Done);
 }
 
 bool importStations(core::AppContext& ctx, ui::Dialog& owner) {
@@ -177,7 +221,7 @@ bool importStations(core::AppContext& ctx, ui::Dialog& owner) {
 
     const ImportResult r = importStationFile(ctx.paths, sys::toFsPath(*chosen), dialogue);
     switch (r.status) {
-        case ImportStatus::Unreadable: owner.message(res::string(40019)); return true;
+        case ImportStatus::Unreadable: owner.message(res::string(40019) + u"\r" + sys::fromUtf8(r.error)); return true;
         case ImportStatus::NotAStationList: owner.message(std::u16string(kNotAStationList)); return true;
         case ImportStatus::Cancelled: owner.message(std::u16string(kImportCancelled), u"Info", ui::Icon::Info); return false;
         case ImportStatus::DirectoryFailed: owner.message(sys::fromUtf8(r.error)); break;

@@ -1,7 +1,8 @@
 #pragma once
-// Station import: a station list prepared on the PC (single-byte text, one
-// station a line, lines ended by CR, LF skipped, fields separated by TAB) whose
-// stations the user confirms one by one are appended to the station directory.
+// Station import: a station list prepared on the PC (text, one station a line,
+// lines ended by CR, CR LF or LF, fields separated by TAB; UTF-8 when the bytes
+// are valid UTF-8, else the PC program's single-byte code page) whose stations
+// the user confirms one by one are appended to the station directory.
 //
 // Fields: 0 owner, 1 number, 3 name, 4 logger type of the PC program, 5 phone,
 // 7 login user, 8 password; each is cut to its field. A line without owner or
@@ -11,8 +12,9 @@
 //
 // A station whose owner and number the directory already holds is not appended
 // again (look-ups would only ever find the first): the user is told and the
-// import goes on. Each confirmed station is written at once (temporary file and
-// rename), so a cancelled import keeps what was appended before.
+// import goes on. The directory is written once at the end (temporary file and
+// rename), a cancelled import keeping what was confirmed before. A file above
+// kMaxImportBytes, or one that is no regular file, is not read.
 
 #include <cstddef>
 #include <filesystem>
@@ -35,6 +37,9 @@ struct ImportLine {
     core::StationEntry entry;  // owner, number, name, phone, user, password, default paths
     sys::LocalText typeText;   // field 4, up to 35 characters
 };
+
+// A station list of 40000 stations; anything larger is no list of ours.
+inline constexpr std::size_t kMaxImportBytes = 4u * 1024 * 1024;
 
 // The stations of an import file (lines without owner or number left out);
 // nullopt when the bytes are no station list (NUL bytes, or no TAB anywhere).
@@ -62,7 +67,7 @@ struct ImportDialogue {
 enum class ImportStatus {
     Done,
     Cancelled,        // the user cancelled; stations appended before stay
-    Unreadable,       // the import file cannot be read: nothing changed
+    Unreadable,       // the import file cannot be read (`error` says why): nothing changed
     NotAStationList,  // the file is no text of TAB-separated fields: nothing changed
     DirectoryFailed,  // the directory could not be read or written (`error` says why)
 };
@@ -71,7 +76,7 @@ struct ImportResult {
     ImportStatus status = ImportStatus::Done;
     std::size_t imported = 0;
     std::size_t duplicates = 0;
-    std::string error;  // German, for DirectoryFailed
+    std::string error;  // German, for Unreadable and DirectoryFailed
 };
 
 ImportResult importStationFile(const core::AppPaths& paths, const std::filesystem::path& file,

@@ -93,7 +93,8 @@ StatisticsStore parseStatistics(std::string_view bytes) {
 
 std::optional<StatisticsStore> readStatisticsFile(const std::filesystem::path& path) {
     std::string bytes;
-    if (sys::readWholeFile(path, bytes) != sys::ReadStatus::Ok) return std::nullopt;
+    // A logger's statistics are a few kilobytes: a file far larger is none (and is not read).
+    if (sys::readUserFile(path, 4u * 1024 * 1024, bytes) != sys::ReadStatus::Ok) return std::nullopt;
     return parseStatistics(bytes);
 }
 

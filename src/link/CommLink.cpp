@@ -3,6 +3,8 @@
 
 #include "link/CommLink.h"
 
+#include "platform/sys/ErrorText.h"
+
 #include "platform/sys/LocalText.h"
 
 namespace comm {
@@ -120,6 +122,16 @@ void CommLink::closeDataFile() {
 }
 bool CommLink::dataFileOpen() const { return dataFile_.isOpen(); }
 bool CommLink::dataFileFailed() const { return dataFile_.writeFailed(); }
+std::string CommLink::dataFileProblem() const {
+    const int error = dataFile_.writeError();
+    return error ? sys::fileErrorText(error) : std::string();
+}
+
+bool CommLink::lineBegun() {
+    if (receiveThreadId_.load() == std::this_thread::get_id()) return receiveIndex_ > 0;
+    std::lock_guard lock(handlingMutex_);
+    return receiveIndex_ > 0;
+}
 
 std::u16string CommLink::identText() const {
     std::lock_guard lock(identMutex_);

@@ -103,6 +103,10 @@ public:
     bool dataFileOpen() const;
     // The data file last created lost bytes (or was never created).
     bool dataFileFailed() const;
+    // The German reason of that failure ("Kein Platz mehr auf dem Datenträger").
+    std::string dataFileProblem() const;
+    // A line has begun to arrive and is not finished yet.
+    bool lineBegun();
 
     // The part of the logger's identification line after "login " (at most
     // kIdentCapacity characters, one unit a received byte).

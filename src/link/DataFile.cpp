@@ -15,9 +15,12 @@ DataFile::~DataFile() { close(); }
 bool DataFile::create(const std::string& path) {
     close();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int openError = errno;
     std::lock_guard lock(mutex_);
+    errno = openError;
     fd_ = fd;
     failed_ = fd < 0;
+    error_ = fd < 0 ? errno : 0;
     return fd >= 0;
 }
 
@@ -41,6 +44,7 @@ void DataFile::flushLocked() {
         else if (n < 0 && errno == EINTR) continue;
         else {
             failed_ = true;  // a full disk: what did not fit is lost, the transfer goes on
+            error_ = n < 0 ? errno : ENOSPC;
             break;
         }
     }
@@ -51,8 +55,8 @@ bool DataFile::close() {
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return false;
     flushLocked();
-    if (::fdatasync(fd_) != 0 && errno != EINVAL) failed_ = true;
-    if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) failed_ = true, error_ = errno;
+    if (::close(fd_) != 0 && errno != EINTR) failed_ = true, error_ = errno;
     fd_ = -1;
     return true;
 }
@@ -60,6 +64,11 @@ bool DataFile::close() {
 bool DataFile::writeFailed() const {
     std::lock_guard lock(mutex_);
     return failed_;
+}
+
+int DataFile::writeError() const {
+    std::lock_guard lock(mutex_);
+    return error_;
 }
 
 bool DataFile::hasPending() const {

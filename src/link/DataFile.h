@@ -34,6 +34,8 @@ public:
     // Some bytes of the file last created could not be written (a full disk, an
     // I/O error), or it could not be created at all; kept after closing.
     bool writeFailed() const;
+    // The system's error number of that failure (ENOSPC, EFBIG, ...), 0 if none.
+    int writeError() const;
 
 private:
     void flushLocked();
@@ -41,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
     std::string pending_;
 };
 

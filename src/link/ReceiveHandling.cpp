@@ -131,7 +131,9 @@ void CommLink::completeLine(std::uint32_t state) {
         }
     }
     if (state == Connected) takeForeground();
-    if (state != RawData) showLine(local(line));
+    // A parameter line is the session's business: the window shows its
+    // progress texts, not the protocol.
+    if (state != RawData && state != ParamAnswer) showLine(local(line));
     switch (state) {
         case ModemInit: onModemInit(line); break;
         case Dialling: onDialling(line); break;

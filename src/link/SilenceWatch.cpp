@@ -27,7 +27,7 @@ bool SilenceWatch::silent(ui::Dialog& window) {
         return false;
     }
     quietMs_ += kSilenceTickMs;
-    if (quietMs_ < limitMs_) return false;
+    if (quietMs_ < limitMs_ && (quietMs_ < kSilenceMs || !link_.lineBegun())) return false;
     stop(window);
     return true;
 }

@@ -24,10 +24,12 @@ inline constexpr int kSilenceTickMs = 1000;  // how often the watch looks
 
 class SilenceWatch {
 public:
-    explicit SilenceWatch(const CommLink& link) : link_(link) {}
+    explicit SilenceWatch(CommLink& link) : link_(link) {}
 
     // Starts (or restarts) the watch: silence is counted from now, and a line
-    // quiet for `limitMs` (a stream of values at long intervals allows more) ends it.
+    // quiet for `limitMs` (a stream of values at long intervals allows more) ends
+    // it; a line that has begun to arrive is given kSilenceMs at most, whatever
+    // `limitMs` says: a logger stops between lines, never within one.
     void arm(ui::Dialog& window, int limitMs = kSilenceMs);
     // Stops the watch and its timer.
     void stop(ui::Dialog& window);
@@ -37,7 +39,7 @@ public:
     bool silent(ui::Dialog& window);
 
 private:
-    const CommLink& link_;
+    CommLink& link_;
     bool armed_ = false;
     std::uint64_t seen_ = 0;
     int quietMs_ = 0;

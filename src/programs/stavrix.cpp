@@ -6,7 +6,8 @@
 //                                            (of the model's workbench or editor)
 //   stavrix --render list                    every dialog: its id and caption
 //   stavrix --demo [--screenshot OUT.png]    the quick query at once, on a simulated logger;
-//                                            "Parametrieren..." on a simulated logger of each model
+//                                            "Parametrieren..." on a simulated logger of each model;
+//                                            without --root on a temporary root, removed at the end
 //   --trace FILE                             every byte to and from the logger, into FILE
 //   stavrix --version | --help
 //
@@ -15,12 +16,19 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +76,9 @@ const char* kUsage =
     "                     sonst ~/.local/share/stavrix)\n"
     "  --scale N          die Dialoge N-mal größer (1 bis 8, Vorgabe 2)\n"
     "  --trace DATEI      jedes Byte zum und vom Logger in DATEI protokollieren\n"
-    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern\n"
+    "  --demo             Schnellabfrage und Parametrieren an simulierten Loggern;\n"
+    "                     ohne --root auf einem vor\u00FCbergehenden Ordner, der am Ende\n"
+    "                     gel\u00F6scht wird (die eigenen Daten bleiben unber\u00FChrt)\n"
     "  --screenshot DATEI mit --demo: Bild der Schnellabfrage nach der Abfrage\n"
     "  --render ID DATEI  Bild des Dialogs ID als PNG, ohne Bildschirm\n"
     "  --model TYP        mit --render: Werkbank oder Editor dieses Loggertyps\n"
@@ -144,7 +154,11 @@ void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
         QObject::connect(poll, &QTimer::timeout, &loop, [&loop, quick, poll, waited, saved, file, &code] {
             *waited += 200;
             if (!*saved) {
-                if (quick->session().outcome() == query::Outcome::None && *waited < 20000) return;
+                if (quick->session().outcome() == query::Outcome::None && *waited < 20000) {
+                    // A question of the query (an unknown station) is answered No at once.
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+                    return;
+                }
                 const QString failure = qtui::renderOpenDialog(*quick, QString::fromLocal8Bit(file));
                 if (!failure.isEmpty()) std::fprintf(stderr, "%s\n", qUtf8Printable(failure));
                 code = failure.isEmpty() ? 0 : 1;
@@ -166,6 +180,56 @@ void screenshotAfterQuery(qtui::Loop& loop, const char* file, int& code) {
         });
         poll->start(200);
     });
+}
+
+// Whether Qt will find a display: a platform given (-platform, QT_QPA_PLATFORM)
+// is taken as it is; otherwise an X11 or Wayland display must be named.
+bool hasDisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0) return true;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// A new folder below the temporary folder, removed with everything in it when
+// the object goes (after the program's last file is closed).
+class DemoRoot {
+public:
+    DemoRoot() {
+        std::string name = (std::filesystem::temp_directory_path() / "stavrix-demo-XXXXXX").string();
+        if (::mkdtemp(name.data())) path_ = name;
+    }
+    ~DemoRoot() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    DemoRoot(const DemoRoot&) = delete;
+    DemoRoot& operator=(const DemoRoot&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Ctrl+C or a kill end the demo, its folder removed first (the modal dialogs
+// run loops of their own, which a request to quit would not reach).
+int signalPipe[2] = {-1, -1};
+void removeOnSignals(QApplication& app, std::filesystem::path folder) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [folder] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        std::_Exit(130);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {
+        const char c = 1;
+        [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+    };
+    ::sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -198,6 +262,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if ((o.render || o.screenshot) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a display Qt would abort in English; say so in German instead.
+    if (!hasDisplay(argc, argv)) {
+        std::fputs("stavrix braucht eine grafische Oberfl\u00E4che, aber es ist keine da (weder DISPLAY noch\n"
+                   "WAYLAND_DISPLAY gesetzt). Ohne Fenster: stavrix-cli (stavrix-cli help).\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stavrix"));
     qtui::setProgramIdentity();
@@ -212,7 +283,20 @@ int main(int argc, char** argv) {
     }
 
     qtui::Loop loop(o.scale);
-    const std::filesystem::path root = sys::rootFolder(o.root);
+    // The demo without --root plays on a root of its own, removed at the end,
+    // so nothing of it reaches the user's data.
+    std::optional<DemoRoot> demoRoot;
+    if (o.demo && o.root.empty()) {
+        demoRoot.emplace();
+        if (demoRoot->path().empty()) {
+            std::fprintf(stderr, "Kann keinen vor\u00FCbergehenden Ordner f\u00FCr die Vorf\u00FChrung anlegen.\n");
+            return 1;
+        }
+        std::fprintf(stderr, "Vorf\u00FChrung auf dem vor\u00FCbergehenden Ordner %s (wird am Ende gel\u00F6scht)\n",
+                     demoRoot->path().c_str());
+        removeOnSignals(app, demoRoot->path());
+    }
+    const std::filesystem::path root = demoRoot ? demoRoot->path() : sys::rootFolder(o.root);
     sys::SingleInstance instance(root);  // after the loop, so it stops serving before the loop goes
     if (instance.role() == sys::SingleInstance::Role::Other) {
         instance.activateFirst();
@@ -236,6 +320,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     application.context().runPort = sys::fromBytes(simulator.path());
+    if (demoRoot)
+        application.mainWindow().setCaption(u"Stavrix \u2013 Vorf\u00FChrung (vor\u00FCbergehender Ordner, wird am Ende gel\u00F6scht)");
     // Something to choose in the connection editor's modem and service-centre lists.
     params::writeExampleProfiles(application.context().paths);
     // The parameter side: a simulated logger of each model, so "Parametrieren..."

@@ -80,7 +80,7 @@ std::array<PanelGroup, kPanelGroups> panelGroups(std::u16string_view line) {
 
 std::int64_t periodicSilenceMs(std::uint32_t intervalSeconds) {
     const std::int64_t s = std::clamp<std::int64_t>(intervalSeconds, 1, kMaxIntervalSeconds);
-    return std::max<std::int64_t>(3 * s * 1000, 10000);
+    return 2 * s * 1000 + 30000;
 }
 
 sys::LocalText periodicSaveName(const core::StationEntry& station, std::uint32_t minuteMark) {

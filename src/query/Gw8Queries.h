@@ -44,8 +44,9 @@ inline constexpr int kPanelGroups = 6;
 // group 0 is always shown, group g >= 1 only when the line has 3g + 3 fields.
 std::array<PanelGroup, kPanelGroups> panelGroups(std::u16string_view line);
 
-// How long the periodic stream may stay quiet before it counts as ended: three
-// intervals, never less than 10 s (a modem may hold a line back for a while).
+// How long the periodic stream may stay quiet between two lines before it counts
+// as ended: two intervals and the 30 s of any silent logger (a line that has
+// begun is given those 30 s only, see comm::SilenceWatch).
 std::int64_t periodicSilenceMs(std::uint32_t intervalSeconds);
 
 // Name proposed when periodic data are saved: "owner-number-name mark", made

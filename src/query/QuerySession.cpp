@@ -8,6 +8,7 @@
 #include "datahandling/StationDirectory.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/sys/Paths.h"
+#include "params/protocol/LoggerClock.h"
 #include "query/DownloadFiles.h"
 #include "query/Gw8Queries.h"
 #include "query/MinuteMark.h"
@@ -107,6 +108,11 @@ void QuerySession::start() {
     dataFileName_.clear();
     partialKept_.clear();
     noNewData_ = false;
+    // The lines of a stream that ended without the dialog closing (the logger
+    // fell silent) are offered before a new request empties their file.
+    if (periodicDataPresent && !periodicFile_.empty()) host_.savePeriodic(std::exchange(periodicFile_, {}));
+    momentaryAsked_ = false;
+    clockNote_.clear();
     periodicFile_.clear();
     periodicDataPresent = false;
     if (kind_ == SessionKind::Quick) {
@@ -184,6 +190,7 @@ bool QuerySession::notify(int code, const ui::Payload& payload) {
             if (phase_ == Phase::Periodic) {
                 periodicDataPresent = true;
                 host_.periodicLine(payload.text);
+                if (link_.dataFileFailed()) endUnwritableStream(dataFileName_);
             }
             return true;
         default: return false;
@@ -204,6 +211,8 @@ bool QuerySession::timer(int id) {
             if (phase_ != Phase::Query && phase_ != Phase::Storing && phase_ != Phase::Download &&
                 phase_ != Phase::Periodic) {
                 silence_.stop(w);
+            } else if (phase_ == Phase::Periodic && link_.dataFileFailed()) {
+                endUnwritableStream(dataFileName_);
             } else if (silence_.silent(w)) {
                 // The logger fell silent: keep what arrived and end the session
                 // before telling so, so that nothing arriving while the message
@@ -221,7 +230,8 @@ void QuerySession::onConnected() {
     host_.dialog().setCursor(ui::Cursor::Wait);
     if (state() == Connected) {
         phase_ = Phase::Login;
-        host_.dialog().setTimer(LINK_CONNECTED, kind_ == SessionKind::StationData ? 2000 : 1000);
+        const int wait = connectWaitMs > 0 ? connectWaitMs : kind_ == SessionKind::StationData ? 2000 : 1000;
+        host_.dialog().setTimer(LINK_CONNECTED, wait);
         setState(LoginSent);
         link_.resetReceiveLine();
     } else if (phase_ == Phase::Login) {
@@ -392,7 +402,29 @@ void QuerySession::runQuery() {
     else gw8Query();
 }
 
+namespace {
+
+sys::LocalText stationText(const core::StationEntry& e) {
+    return u"Station " + sys::readField(e.owner) + u" " + sys::readField(e.number) + u" (" + sys::readField(e.name) +
+           u")";
+}
+
+}  // namespace
+
+// A station directory or settings file from elsewhere must not make a query
+// write outside the data root: such a path is refused, and said so.
+bool QuerySession::storedInside(const sys::LocalText& stored, std::u16string_view whose) {
+    if (sys::storedPathInside(stored)) return true;
+    host_.dialog().message(sys::LocalText(whose) + u": der Pfad " + stored +
+                           u" f\u00FChrt aus dem Datenordner hinaus. Dort wird nichts geschrieben!");
+    return false;
+}
+
 bool QuerySession::createAnswerFile(const sys::LocalText& stored) {
+    if (!storedInside(stored, stationText(ctx_.currentStation))) {
+        unwritable_ = stored;
+        return false;
+    }
     const std::filesystem::path path = ctx_.paths.resolve(stored);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -417,7 +449,30 @@ void QuerySession::momentaryQuery() {
     const bool written = createAnswerFile(stored);
     armSilence();
     send(u"Send\r");
+    momentaryAsked_ = true;
     requestStatus(u"Momentanwert-abfrage", written, stored);
+}
+
+void QuerySession::noteLoggerClock() {
+    momentaryAsked_ = false;
+    const ui::Dialog& w = host_.dialog();
+    if (w.itemCount(kAnswerList) < 2) return;
+    // The second line of the momentary values is the logger's time of them,
+    // "dd.mm.yyyy hh:mm": its clock, to the minute.
+    const std::u16string line = w.itemText(kAnswerList, 1);
+    const std::size_t blank = line.find(u' ');
+    if (blank == std::u16string::npos) return;
+    const auto logger = params::parseLoggerClock(std::u16string_view(line).substr(0, blank),
+                                                 std::u16string_view(line).substr(blank + 1));
+    if (!logger) return;
+    const bool summerTime = clock_.timeZone().state == sys::ZoneState::Daylight;
+    // The logger's clock lies somewhere in the minute it shows: it is off by
+    // `shown` to `shown` + 59 seconds.
+    const std::int64_t shown = params::clockDeviation(*logger, clock_, summerTime);
+    if (shown <= params::kClockToleranceSeconds && shown + 59 >= -params::kClockToleranceSeconds) return;
+    const std::int64_t minutes = (shown + 30) / 60;
+    clockNote_ = u" Uhr des Loggers " + sys::fromBytes(std::to_string(minutes < 0 ? -minutes : minutes)) +
+                 (minutes < 0 ? u" min nach!" : u" min vor!");
 }
 
 void QuerySession::sendPendingLine() {
@@ -436,8 +491,9 @@ void QuerySession::gw8Query() {
         if (phase_ != Phase::Query) return;  // the line went while the interval was asked
         link_.echoLines = 1;
         const bool written = createAnswerFile(stored);
-        if (written) periodicFile_ = ctx_.paths.resolve(stored);
         phase_ = Phase::Periodic;
+        if (!written) return endUnwritableStream(stored);
+        periodicFile_ = ctx_.paths.resolve(stored);
         armSilence();
         send(u"Send/PM/" + number(requestedMark) + u"\r");
         requestStatus(u"Periodische Abfrage", written, stored);
@@ -468,7 +524,7 @@ bool QuerySession::startDownload(const ui::Payload& payload) {
     partialFile_.clear();
     dataFileName_.clear();
     const sys::LocalText stored = field(cur.rawDataPath);
-    if (stored.size() > 3) {
+    if (stored.size() > 3 && storedInside(stored, stationText(ctx_.currentStation))) {
         const sys::LocalText partial = partialRawName(stored);
         const std::filesystem::path path = ctx_.paths.resolve(partial);
         std::error_code ec;
@@ -541,7 +597,8 @@ void QuerySession::finishDownload(bool failed) {
     if (downloadKind_ >= 6) {
         const sys::LocalText collective = field(ctx_.settings.dataFilePath);
         const bool collect = kind_ == SessionKind::Quick || (cur.flags & core::kStationCollect);
-        if (ctx_.settings.dataFileEnabled && collect && !collective.empty())
+        if (ctx_.settings.dataFileEnabled && collect && !collective.empty() &&
+            storedInside(collective, u"Die Sammeldatei der Einstellungen"))
             s.collective = ctx_.paths.resolve(collective);
         s.datedCopy = (cur.flags & core::kStationExport) != 0;
     }
@@ -578,6 +635,7 @@ void QuerySession::onEnd(const ui::Payload& payload) {
         case Phase::Query:
         case Phase::Storing:
         case Phase::Periodic:
+            if (momentaryAsked_ && payload.number == 0) noteLoggerClock();
             if (payload.number == 0 && state() == Answer && startDownload(payload)) return;
             endSession(payload.number != 0);
             return;
@@ -636,9 +694,25 @@ void QuerySession::endSession(bool failed) {
                                        : sys::LocalText(u"Fertig!!");
     if (!unwritable_.empty()) done += u" Datei " + unwritable_ + u" kann nicht geschrieben werden!";
     if (!partialKept_.empty() && partialKept_ != unwritable_) done += u" Unvollst\u00E4ndige Daten in " + partialKept_;
+    if (!failed) done += clockNote_;
     status(done);
     finish(failed ? Outcome::LineLost : Outcome::Done);
     if (kind_ == SessionKind::Quick) host_.sessionEnded();
+}
+
+// A periodic stream whose file cannot be written ends at once, with the reason:
+// it would run on for hours and keep nothing.
+void QuerySession::endUnwritableStream(const sys::LocalText& stored) {
+    const std::string why = link_.dataFileProblem();
+    if (link_.dataFileOpen()) link_.closeDataFile();
+    if (unwritable_.empty()) unwritable_ = stored;
+    periodicFile_.clear();  // what it holds is not the stream
+    endSession(true);
+    const std::filesystem::path path = ctx_.paths.resolve(stored);
+    host_.dialog().message(u"Die Datei " + (path.empty() ? stored : sys::fromFsPath(path)) +
+                           u" kann nicht geschrieben werden" +
+                           (why.empty() ? sys::LocalText() : u" (" + sys::fromUtf8(why) + u")") +
+                           u". Die periodische Abfrage ist beendet.");
 }
 
 bool QuerySession::dataFileLost() {

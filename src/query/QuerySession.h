@@ -112,6 +112,8 @@ public:
     Outcome outcome() const { return outcome_; }
     // The file of the last query that could not be written (empty: none).
     const sys::LocalText& unwritableFile() const { return unwritable_; }
+    // The last download found nothing new since the one before.
+    bool noNewData() const { return noNewData_; }
 
     // Query kind of combo 1039 (0 "Momentan", 1 "Info", 2 "Statistik",
     // 3 "Periodisch"); the quick query always uses 0.
@@ -128,6 +130,10 @@ public:
     // Logger minute mark of "now" at the start of the last download (0: none yet).
     std::uint32_t nowMark = 0;
     std::uint32_t dialCountdown = 0;
+    // The wait between an open line and the login in ms; 0: the dialog's own
+    // (2 s in the station data dialog, 1 s in the quick query). A collection's
+    // tests shorten it.
+    int connectWaitMs = 0;
 
     // Texts shown by the session, for the host and tests.
     sys::LocalText readyText() const;
@@ -158,6 +164,9 @@ private:
     // The query after a successful identification.
     void runQuery();
     void momentaryQuery();
+    // After the momentary values: a logger clock more than a minute off is
+    // named at the end of the final status ("Uhr des Loggers 5 min vor!").
+    void noteLoggerClock();
     void sendPendingLine();
     // GW-8 requests of combo 1039 (info, statistics, periodic), each into its own
     // file; the periodic stream runs until the dialog closes or the logger stops.
@@ -165,6 +174,8 @@ private:
     // Creates the answer file (stored form) as the link's data file; false (and
     // the file named as unwritable) when it cannot be created.
     bool createAnswerFile(const sys::LocalText& stored);
+    // False, after a message naming the station, when a stored path leads out of the root.
+    bool storedInside(const sys::LocalText& stored, std::u16string_view whose);
     // Status text of a request whose file could not be created.
     void requestStatus(std::u16string_view text, bool written, const sys::LocalText& stored);
     // A data download after the momentary values (query kind 1..8, query state 0):
@@ -181,6 +192,7 @@ private:
     // Closes the session's data file if it is open; true if bytes of it were lost
     // (the file is then named in the status).
     bool dataFileLost();
+    void endUnwritableStream(const sys::LocalText& stored);
     void fail(Outcome outcome, std::u16string_view statusText, std::u16string_view message = {},
               std::u16string_view caption = {});
     void finish(Outcome outcome);
@@ -209,6 +221,8 @@ private:
     std::filesystem::path partialFile_;  // the file the running download is written into
     sys::LocalText partialKept_;         // as stored: the bytes of a download cut short (empty: none)
     bool noNewData_ = false;             // the last download brought no data block
+    bool momentaryAsked_ = false;        // the answer running is the momentary values
+    sys::LocalText clockNote_;           // the logger's clock off: said with the final status
     sys::LocalText dataFileName_;    // as stored: the file the link writes for this session (empty: none)
     std::filesystem::path periodicFile_;  // the periodic stream's file (empty: none written)
 };

@@ -45,22 +45,35 @@ void subDialogButtons(Controls& c, int y, bool scaling) {
     c.push_back(button(1431, u"Momentanwerte", {124, y, 110, 24}));
 }
 
+// RM-7 is wider than the others: "Ein / Aus" beside the name, and the serial
+// port with "Min" in a right-hand column, so that it fits a laptop's screen.
+constexpr int kRm7Width = 350;
+
 Controls rm7() {
     Controls c;
-    commonTop(c);
-    c.push_back(label(u"Eingang:", labelAt(3, 56)));
-    c.push_back(combo(1405, at(3, 64, 140, 200)));
-    c.push_back(edit(1406, at(3, 208, 26), ui::ReadOnly));
-    c.push_back(label(u"Messart/Alarminterv.:", labelAt(5, 228)));
-    c.push_back(combo(1409, at(6, 6, 112, 200)));
-    c.push_back(combo(1410, at(6, 122, 112, 200)));
-    c.push_back(label(u"Berechnung:", labelAt(7, 76)));
-    c.push_back(combo(1413, at(7, 84, 150, 160)));
-    hysteresisRow(c, 8);
-    sensorRow(c, 9);
-    c.push_back(combo(1417, at(10, 6, 120, 160)));
-    c.push_back(check(1418, u"Min", at(10, 134, 60)));
-    subDialogButtons(c, rowY(11) + 2, true);
+    c.push_back(label(u"Kanalname:", labelAt(0, 78)));
+    c.push_back(edit(1401, at(0, 86, 148)));
+    c.push_back(check(1402, u"Ein / Aus", at(0, 244, 90)));
+    c.push_back(label(u"Messgr\u00F6sse/Var:", labelAt(1, 100)));
+    c.push_back(combo(1403, at(1, 108, 196, 200)));
+    c.push_back(edit(1404, at(1, 308, 26), ui::Number, 1));
+    c.push_back(label(u"Eingang:", labelAt(2, 98)));
+    c.push_back(combo(1405, at(2, 108, 196, 200)));
+    c.push_back(edit(1406, at(2, 308, 26), ui::ReadOnly));
+    c.push_back(label(u"Komma/Intervall:", labelAt(3, 100)));
+    c.push_back(combo(1407, at(3, 108, 96, 100)));
+    c.push_back(combo(1408, at(3, 208, 126, 200)));
+    c.push_back(label(u"Messart/Alarminterv.:", labelAt(4, 130)));
+    c.push_back(combo(1409, at(5, 6, 112, 200)));
+    c.push_back(combo(1410, at(5, 122, 112, 200)));
+    c.push_back(label(u"Berechnung:", labelAt(6, 76)));
+    c.push_back(combo(1413, at(6, 84, 150, 160)));
+    hysteresisRow(c, 7);
+    sensorRow(c, 8);
+    c.push_back(label(u"Schnittstelle:", {244, rowY(4) + 2, 100, 16}));
+    c.push_back(combo(1417, at(5, 244, 100, 160)));
+    c.push_back(check(1418, u"Min", at(6, 244, 90)));
+    subDialogButtons(c, rowY(9) + 2, true);
     return c;
 }
 
@@ -114,8 +127,8 @@ Controls readOnlyMeasurand(bool hv) {
 // The common frame below the last row (the sub-dialog buttons are 24 high).
 constexpr int frameBelow(int rows) { return 28 + rows * kRow + 10; }
 
-const res::Dialog kRm7{221, u"Messkanal", {0, 0, 240, frameBelow(12) + res::kEditorFrameHeight},
-                       res::editorFrame(rm7(), frameBelow(12), true)};
+const res::Dialog kRm7{221, u"Messkanal", {0, 0, kRm7Width, frameBelow(10) + res::kEditorFrameHeight},
+                       res::editorFrame(rm7(), frameBelow(10), true, kRm7Width)};
 const res::Dialog kGw5{222, u"Messkanal", {0, 0, 240, frameBelow(10) + res::kEditorFrameHeight},
                        res::editorFrame(gw5(), frameBelow(10), true)};
 const res::Dialog kHv5{223, u"Messkanal", {0, 0, 240, frameBelow(9) + res::kEditorFrameHeight},

@@ -15,6 +15,7 @@ const res::Dialog kDateTime{207, u"Datum + Zeit", {0, 0, 240, 118 + res::kEditor
                                 group(u"Logger", {122, 28, 114, 84}),
                                 text(1023, u"", {128, 46, 102, 16}, ui::Center),
                                 text(1100, u"", {128, 64, 102, 16}, ui::Center),
+                                text(1303, u"", {128, 86, 102, 16}, ui::Center),
                             }, 118, false)};
 
 }  // namespace

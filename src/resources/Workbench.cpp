@@ -2,7 +2,8 @@
 // layout: title and status lines, the station, version, serial-number and
 // calibration lines, "Bearbeiten", "Aktuell", "Quit" on the left, the group
 // radio buttons (id 1400 + group code) in the frame "Parameter" on the right,
-// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom.
+// and the frames "File" and "Logger" with "lesen" and "schreiben" at the bottom,
+// "File" also with "Vergleichen...".
 
 #include <utility>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace {
 using namespace ui::tpl;
 
+// A little wider than the handheld's screen: every group's name shown whole.
+constexpr int kWidth = 256;
+
 struct Radio {
     int code;
     std::u16string text;
@@ -19,8 +23,8 @@ struct Radio {
 
 std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, bool serialLines, bool hiddenConnection) {
     std::vector<ui::ControlTemplate> c = {
-        edit(1017, {4, 2, 232, 20}, ui::ReadOnly),
-        edit(1032, {4, 24, 232, 20}, ui::ReadOnly),
+        edit(1017, {4, 2, kWidth - 8, 20}, ui::ReadOnly),
+        edit(1032, {4, 24, kWidth - 8, 20}, ui::ReadOnly),
         text(1081, u"", {4, 48, 112, 16}),
         text(1080, u"", {4, 66, 112, 28}),
         label(u"Version / Serienummer", {4, 96, 112, 28}),
@@ -30,28 +34,29 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
         c.push_back(text(1085, u"", {4, 144, 112, 28}));
         c.push_back(text(1087, u"", {4, 174, 112, 16}));
     }
-    c.push_back(button(1064, u"Bearbeiten", {4, 194, 112, 24}));
-    c.push_back(threeState(1055, u"Aktuell", {8, 222, 108, 18}));
-    c.push_back(button(2, u"Quit", {4, 244, 112, 24}));
-    c.push_back(group(u"Parameter", {120, 46, 116, 20 + 16 * static_cast<int>(radios.size())}));
+    c.push_back(button(1064, u"&Bearbeiten", {4, 194, 112, 24}));
+    c.push_back(threeState(1055, u"Aktuell", {8, 222, 108, 18}, ui::ReadOnly));
+    c.push_back(button(2, u"&Quit", {4, 244, 112, 24}));
+    c.push_back(group(u"Parameter", {120, 46, kWidth - 124, 20 + 16 * static_cast<int>(radios.size())}));
     int y = 62;
     bool first = true;
     for (const Radio& r : radios) {
-        c.push_back(radio(1400 + r.code, r.text, {124, y, 110, 16}, first ? ui::GroupStart : ui::Plain));
+        c.push_back(radio(1400 + r.code, r.text, {124, y, kWidth - 130, 16}, first ? ui::GroupStart : ui::Plain));
         first = false;
         y += 16;
     }
-    if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, 110, 16}, ui::Hidden));
-    c.push_back(group(u"File", {4, 272, 114, 44}));
-    c.push_back(button(1060, u"lesen", {8, 288, 50, 24}));
-    c.push_back(button(1061, u"schreiben", {60, 288, 54, 24}));
-    c.push_back(group(u"Logger", {122, 272, 114, 44}));
-    c.push_back(button(1062, u"lesen", {126, 288, 50, 24}));
-    c.push_back(button(1063, u"schreiben", {178, 288, 54, 24}));
+    if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, kWidth - 130, 16}, ui::Hidden));
+    c.push_back(group(u"File", {4, 272, 122, 72}));
+    c.push_back(button(1060, u"l&esen", {8, 288, 52, 24}));
+    c.push_back(button(1061, u"sc&hreiben", {62, 288, 60, 24}));
+    c.push_back(button(1065, u"&Vergleichen...", {8, 314, 114, 24}));
+    c.push_back(group(u"Logger", {130, 272, 122, 44}));
+    c.push_back(button(1062, u"&lesen", {134, 288, 52, 24}));
+    c.push_back(button(1063, u"&schreiben", {188, 288, 60, 24}));
     return c;
 }
 
-constexpr int kHeight = 318;
+constexpr int kHeight = 346;
 
 const std::vector<Radio> kRm7Radios = {
     {0, u"alle Gruppen"}, {1, u"Logger"},     {2, u"Berechnung"},      {3, u"Verbindung"},
@@ -66,11 +71,11 @@ const std::vector<Radio> kGw8Radios = {
     {1, u"Logger"}, {4, u"Passwort"}, {5, u"Messkanal"}, {0, u"alle Gruppen"}, {12, u"Datum + Zeit"},
 };
 
-const res::Dialog kRm7{144, u"RM-7 Parameter", {0, 0, 240, kHeight},
+const res::Dialog kRm7{144, u"RM-7 Parameter", {0, 0, kWidth, kHeight},
                        workbench(kRm7Radios, true, false)};
-const res::Dialog kGw5{168, u"GW-5x / HV-5x Parameter", {0, 0, 240, kHeight},
+const res::Dialog kGw5{168, u"GW-5x / HV-5x Parameter", {0, 0, kWidth, kHeight},
                        workbench(kGw5Radios, true, false)};
-const res::Dialog kGw8{114, u"GW-8 Parameter", {0, 0, 240, kHeight},
+const res::Dialog kGw8{114, u"GW-8 Parameter", {0, 0, kWidth, kHeight},
                        workbench(kGw8Radios, false, true)};
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "core/Charset.h"
 #include "params/protocol/ParamTime.h"
@@ -95,6 +96,7 @@ void Logger::lineDown() {
     mode_ = Mode::LoggedOff;
     periodicSeconds_ = 0;
     confirmPending_ = false;
+    transferDone_.reset();
     line_.clear();
 }
 
@@ -132,6 +134,9 @@ std::string Logger::loggedOff(const std::string& line) {
 
 std::string Logger::loggedIn(const std::string& line) {
     const std::int64_t t = now();
+    // A transfer counts as done once the program says anything after it (its
+    // logoff, as a rule); a line that goes first leaves the data to be sent again.
+    if (transferDone_) lastTransfer_ = *std::exchange(transferDone_, std::nullopt);
     if (line == "logoff") {
         lineDown();
         return {};
@@ -139,7 +144,7 @@ std::string Logger::loggedIn(const std::string& line) {
     if (line == "Send") return momentaryLines(model_, station_, options_.seed, t) + kEot;
     if (line == "Send/TP") {
         std::string answer = rawData(lastTransfer_);
-        lastTransfer_ = t + 1;  // what was measured up to now has gone
+        transferDone_ = t + 1;  // what was measured up to now has gone, once the program logs off
         return answer;
     }
     if (startsWith(line, "Send/TK/")) {

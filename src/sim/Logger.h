@@ -11,11 +11,14 @@
 // lines with "ok", and enters parameter mode on "GoPar"/"GoPrg". In parameter
 // mode each line goes to the parameter handler (by default the model's
 // ParamStore); "PZak/R/" (initialisation, in any state) and "PZak/M/" (data
-// deletion) are handled here. Unknown requests get "Unbk".
+// deletion) are handled here. Unknown requests get "Unbk". "Send/TP" sends what
+// was measured since the last transfer the program answered (with its "logoff"
+// or a further request); a transfer whose line goes first is sent again.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,7 @@ private:
     std::int64_t clockOffset_ = 0;
     std::int64_t dataStart_ = 0;
     std::int64_t lastTransfer_ = 0;
+    std::optional<std::int64_t> transferDone_;  // "Send/TP" answered, not yet confirmed by a logoff
     unsigned periodicSeconds_ = 0;
     unsigned parameterLines_ = 0;
     bool faultDone_ = false;

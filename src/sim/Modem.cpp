@@ -66,6 +66,12 @@ std::string Modem::command(const std::string& line, Clock::time_point now) {
     cmds.remove_prefix(2);
     const std::size_t dial = cmds.find_first_of("dD");
     if (dial != std::string_view::npos && known(cmds.substr(0, dial))) {
+        dialled_.clear();
+        for (char c : cmds.substr(dial + 1))
+            if (c != ' ') dialled_ += c;
+        if (!dialled_.empty() && (dialled_[0] == 'T' || dialled_[0] == 't' || dialled_[0] == 'P' || dialled_[0] == 'p'))
+            dialled_.erase(0, 1);
+        if (dialler_) result_ = dialler_(dialled_);
         if (result_ == DialResult::NoDialtone) return result("NO DIALTONE");
         state_ = State::Dialling;
         dialDone_ = now + connectDelay_;

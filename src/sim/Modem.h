@@ -6,6 +6,7 @@
 // told. Results are framed by CR LF as a modem in verbose mode sends them.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ public:
     void hangUp();
 
     void setDialResult(DialResult r) { result_ = r; }
+    // A telephone network behind the modem: asked at every "ATD" with the number
+    // dialled (blanks and a leading T or P taken away), it decides how the call
+    // ends. Without it every call ends as setDialResult says.
+    void setDialler(std::function<DialResult(const std::string& number)> dialler) { dialler_ = std::move(dialler); }
+    // The number of the last call.
+    const std::string& dialled() const { return dialled_; }
     void setConnectDelay(std::chrono::milliseconds d) { connectDelay_ = d; }
 
 private:
@@ -47,6 +54,8 @@ private:
 
     State state_ = State::Command;
     DialResult result_ = DialResult::Connect;
+    std::function<DialResult(const std::string&)> dialler_;
+    std::string dialled_;
     std::chrono::milliseconds connectDelay_;
     Clock::time_point dialDone_{};
     bool echo_ = true;

@@ -4,11 +4,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/sys/LocalText.h"
 #include "platform/sys/Version.h"
+#include "sim/PhoneExchange.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -22,6 +26,8 @@ const char* kUsage =
     "                    [--silent-after N] [--hangup-after BYTES]\n"
     "                    [--silent-after-bytes BYTES]\n"
     "                    [--drop RATE] [--corrupt RATE] [--fault-seed N] [--slow MS]\n"
+    "       stavrix-sim --exchange DATEI [--modems N] [--line-speed BYTE/S]\n"
+    "                    [--connect-delay MS] [--seed N]\n"
     "       stavrix-sim --version | --help\n"
     "Stellt einen Datenlogger (mit --modem ein Modem davor) an einem neuen\n"
     "Pseudo-Terminal bereit, dessen Pfad in der ersten Zeile ausgegeben wird,\n"
@@ -40,7 +46,17 @@ const char* kUsage =
     "  --fault-seed N              Startwert des Zufalls für --drop und --corrupt\n"
     "                              (ein Lauf lässt sich so wiederholen),\n"
     "  --slow MS                   der Logger wartet vor jeder Zeile so viele\n"
-    "                              Millisekunden.\n";
+    "                              Millisekunden.\n"
+    "Telefonnetz (--exchange): N Modems (--modems, ohne Angabe 1), jedes an einem\n"
+    "eigenen Pseudo-Terminal, deren Pfade zeilenweise ausgegeben werden; jede\n"
+    "gewählte Nummer erreicht ihren eigenen Logger. DATEI nennt eine Station je Zeile:\n"
+    "  NUMMER MODELL DATENHERR STATION [days=D] [busy=K] [noanswer] [wrongstation]\n"
+    "  days=D        der Logger hat Daten der letzten D Tage (ohne Angabe 2),\n"
+    "  busy=K        die ersten K Anrufe bekommen BUSY,\n"
+    "  noanswer      jeder Anruf endet mit NO CARRIER,\n"
+    "  wrongstation  der Logger meldet sich mit einer anderen Stationsnummer.\n"
+    "Jeder Logger behält Daten und Abfragemarke, solange der Simulator läuft.\n"
+    "--line-speed begrenzt die Bytes je Sekunde zum Programm (wie eine Modemleitung).\n";
 
 bool rate(const std::string& text, double& out) {
     char* end = nullptr;
@@ -61,6 +77,10 @@ int main(int argc, char** argv) {
     // every writer reports in its own words, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     sim::SimOptions options;
+    std::string exchangeFile;
+    unsigned modems = 0;
+    unsigned lineSpeed = 0;
+    bool connectDelayGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -111,6 +131,15 @@ int main(int argc, char** argv) {
         } else if (a == "--connect-delay") {
             if (!number(v, n) || n > 600000) return bad();
             options.connectDelay = std::chrono::milliseconds(n);
+            connectDelayGiven = true;
+        } else if (a == "--exchange") {
+            exchangeFile = v;
+        } else if (a == "--modems") {
+            if (!number(v, n) || n < 1 || n > 64) return bad();
+            modems = static_cast<unsigned>(n);
+        } else if (a == "--line-speed") {
+            if (!number(v, n) || n > 1000000) return bad();
+            lineSpeed = static_cast<unsigned>(n);
         } else if (a == "--dial") {
             if (v == "connect") options.dialResult = sim::DialResult::Connect;
             else if (v == "busy") options.dialResult = sim::DialResult::Busy;
@@ -162,6 +191,43 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    if (exchangeFile.empty() && (modems != 0 || lineSpeed != 0)) {
+        std::cerr << "--modems und --line-speed gelten nur mit --exchange.\n" << kUsage;
+        return 2;
+    }
+    if (!exchangeFile.empty()) {
+        std::ifstream in(exchangeFile, std::ios::binary);
+        if (!in) {
+            std::cerr << "stavrix-sim: Kann " << exchangeFile << " nicht lesen.\n";
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto stations = sim::parseExchange(text.str(), &error);
+        if (!stations) {
+            std::cerr << "stavrix-sim: " << exchangeFile << ": " << error << "\n";
+            return 2;
+        }
+        sim::ExchangeOptions eo;
+        eo.stations = std::move(*stations);
+        eo.modems = modems == 0 ? 1 : modems;
+        eo.bytesPerSecond = lineSpeed;
+        eo.seed = options.logger.seed;
+        if (connectDelayGiven) eo.connectDelay = options.connectDelay;
+        sim::PhoneExchange exchange(std::move(eo));
+        if (!exchange.start(&error)) {
+            std::cerr << "stavrix-sim: " << error << "\n";
+            return 1;
+        }
+        for (const std::string& path : exchange.paths()) std::cout << path << "\n";
+        std::cout << std::flush;
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        exchange.stop();
+        return 0;
+    }
 
     sim::Simulator simulator(std::move(options));
     std::string error;

@@ -179,6 +179,15 @@ TEST_F(SettingsDialogTest, OkTakesTheControlsOver) {
     dlg->user().type(1021, u"Daten\\alle.rdt");
     dlg->user().type(1022, u"/var/log/import.txt");
     dlg->user().click(1);
+    // A path out of the root is refused: the dialog stays.
+    EXPECT_FALSE(dlg->ended());
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_EQ(loop.messages()[0].box.text, u"Die Datei muss im Datenordner " + sys::fromFsPath(root.path()) + u" liegen!");
+    dlg->user().type(1022, u"Daten\\..\\..\\import.txt");
+    dlg->user().click(1);
+    EXPECT_FALSE(dlg->ended());
+    dlg->user().type(1022, u"Ambrel\\import.txt");
+    dlg->user().click(1);
     EXPECT_TRUE(dlg->ended());
     EXPECT_EQ(readField(settings.deviceName), u"COM3:");
     EXPECT_EQ(readField(settings.portName), u"COM3:");
@@ -187,7 +196,7 @@ TEST_F(SettingsDialogTest, OkTakesTheControlsOver) {
     EXPECT_EQ(settings.dialWait, 120u);
     EXPECT_EQ(settings.startInQuery, 1u);
     EXPECT_EQ(readField(settings.dataFilePath), u"Daten\\alle.rdt");
-    EXPECT_EQ(readField(settings.logFilePath), u"/var/log/import.txt");
+    EXPECT_EQ(readField(settings.logFilePath), u"Ambrel\\import.txt");
     EXPECT_EQ(readField(settings.users[0].name), u"Erster");
 
     // No time to dial (field emptied, 0) is refused with a message: the dialog stays.
@@ -373,9 +382,12 @@ TEST_F(SettingsDialogTest, TheDataFileButtonAsksWhereToSave) {
     EXPECT_EQ(readField(settings.dataFilePath), u"My Documents\\Solvadin\\neu.rdt");
     EXPECT_EQ(dlg->text(1021), u"My Documents\\Solvadin\\neu.rdt");
 
+    // One outside the root is refused: nothing is ever written out of it.
     loop.answerFile(u"/media/stick/alle.rdt");
     dlg->user().click(1019);
-    EXPECT_EQ(readField(settings.dataFilePath), u"/media/stick/alle.rdt");
+    EXPECT_EQ(readField(settings.dataFilePath), u"My Documents\\Solvadin\\neu.rdt");
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_NE(loop.messages()[0].box.text.find(u"muss im Datenordner"), std::u16string::npos);
 
     // Cancelled: the typed name was taken over before the dialog opened.
     dlg->user().type(1021, u"x.rdt");
@@ -387,7 +399,7 @@ TEST_F(SettingsDialogTest, TheDataFileButtonAsksWhereToSave) {
 
 TEST_F(SettingsDialogTest, TheLogFileButtonAsksForAFileToOpen) {
     auto dlg = open();
-    loop.answerFile(u"/srv/ambrel/log.txt");
+    loop.answerFile(sys::fromFsPath(root.path() / "Ambrel/log.txt"));
     dlg->user().click(1088);
     ASSERT_EQ(loop.files().size(), 1u);
     const ui::FileRequest& r = loop.files()[0].request;
@@ -396,13 +408,13 @@ TEST_F(SettingsDialogTest, TheLogFileButtonAsksForAFileToOpen) {
     EXPECT_EQ(r.filters[0].name, u"Ambrel Log");
     EXPECT_EQ(r.filters[0].pattern, u"*.txt");
     EXPECT_EQ(r.defaultExt, u"txt");
-    EXPECT_EQ(readField(settings.logFilePath), u"/srv/ambrel/log.txt");
-    EXPECT_EQ(dlg->text(1022), u"/srv/ambrel/log.txt");
+    EXPECT_EQ(readField(settings.logFilePath), u"Ambrel\\log.txt");
+    EXPECT_EQ(dlg->text(1022), u"Ambrel\\log.txt");
 }
 
 TEST_F(SettingsDialogTest, AFileNameTooLongForTheRecordIsRefused) {
     auto dlg = open();
-    loop.answerFile(u"/media/" + std::u16string(260, u'x') + u".rdt");
+    loop.answerFile(sys::fromFsPath(root.path()) + u"/" + std::u16string(260, u'x') + u".rdt");
     dlg->user().click(1019);
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text, u"Der Dateiname ist zu lang: h\u00f6chstens 255 Zeichen!");

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/AppPaths.h"
@@ -104,8 +109,8 @@ TEST_F(Gw8Commands, ImportAsksOnTheTerminalOrTakesAllWithYes) {
                                          {"--root", root.path().string(), "import", list.string()}, {}, "n\nj\nj\n");
     EXPECT_EQ(asked.exitCode, 0) << asked.out << asked.err;
     EXPECT_NE(asked.err.find("Die Station 0815 4711 gibt es schon."), std::string::npos);
-    EXPECT_NE(asked.out.find("Station 0815 4712 Obersee importieren? [j/n/a]"), std::string::npos) << asked.out;
-    EXPECT_NE(asked.out.find("Soll Typ Datalog (0815 4713 Untersee)wirklich importiert werden?"), std::string::npos);
+    EXPECT_NE(asked.err.find("Station 0815 4712 Obersee importieren? [j/n/a]"), std::string::npos) << asked.out;
+    EXPECT_NE(asked.err.find("Soll Typ Datalog (0815 4713 Untersee)wirklich importiert werden?"), std::string::npos);
     EXPECT_NE(asked.out.find("Import beendet! 1 Station(en)"), std::string::npos);
     auto dir = datahandling::readStationDirectory(root.paths());
     ASSERT_TRUE(dir);
@@ -120,4 +125,54 @@ TEST_F(Gw8Commands, ImportAsksOnTheTerminalOrTakesAllWithYes) {
                                              {"--root", root.path().string(), "import", list.string()}, {}, "");
     EXPECT_EQ(cancelled.exitCode, 0);  // everything is there already: nothing asked
     EXPECT_EQ(runCli(root.path().string(), {"import", (root.path() / "fehlt.txt").string()}).exitCode, 1);
+}
+
+namespace {
+
+// stavrix-cli ARGS with files limited to `limit` bytes; its stderr and exit code.
+std::pair<int, std::string> runCliLimited(const std::vector<std::string>& args, rlim_t limit) {
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return {-1, ""};
+    const std::string program = testsupport::programPath("stavrix-cli");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errPipe[1], STDERR_FILENO);
+        ::close(errPipe[0]);
+        rlimit r{};
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(errPipe[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<std::size_t>(n));
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+}  // namespace
+
+// A periodic stream whose file cannot be written ends at once, with the reason
+// and a non-zero exit, instead of running on and keeping nothing.
+TEST_F(Gw8Commands, PeriodicStreamThatCannotBeStoredEndsAtOnce) {
+    const auto svp = root.path() / "SVData/PeriData/0815-4711.svp";
+    // The file fills up after a few lines (a file-size limit, as a full disk).
+    auto [code, err] = runCliLimited({"--root", root.path().string(), "query", "--station", "0815/4711", "--port",
+                                      simulator->path(), "--request", "periodic", "--interval", "1", "--duration",
+                                      "60"},
+                                     300);
+    EXPECT_EQ(code, 10) << err;
+    EXPECT_NE(err.find("kann nicht geschrieben werden (Datei zu gro\u00df). Die periodische Abfrage ist beendet."),
+              std::string::npos)
+        << err;
+    EXPECT_LE(std::filesystem::file_size(svp), 300u);
 }

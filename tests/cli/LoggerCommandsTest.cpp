@@ -106,7 +106,9 @@ TEST_P(Rm7Commands, InitThenQueryShowsTheNewStationAndDeletionChecksIt) {
 
     auto refused = cli({"logger", "delete", "--owner", "0815", "--number", "78", "--yes"});
     EXPECT_EQ(refused.exitCode, 7);
-    EXPECT_NE(refused.err.find("Falsche Stations-Nummer: Logger ist 0815/77"), std::string::npos) << refused.err;
+    // Another station than named: asked, and without --other-station nothing is sent.
+    EXPECT_NE(refused.err.find("Sie sind mit der Station 0815/77 verbunden!"), std::string::npos) << refused.err;
+    EXPECT_FALSE(simulator->waitForRequest("PZak/M/1/0/0815/78", std::chrono::milliseconds(0)));
     auto unconfirmed = cli({"logger", "delete", "--owner", "0815", "--number", "77"});
     EXPECT_EQ(unconfirmed.exitCode, 2);
     auto deleted = cli({"logger", "delete", "--station", "0815/77", "--yes"});

@@ -40,7 +40,7 @@ TEST(ParamsCommand, DecodeEncodeAndShowOneBlock) {
     EXPECT_NE(chain.out.find("PPar/M/4/0/"), std::string::npos);  // four channels, their scaling after them
     EXPECT_EQ(chain.out.find("PPwt/"), std::string::npos);        // no passwords counted
 
-    auto shown = params({"show", "--model", "RM-7", file});
+    auto shown = params({"show", "--model", "RM-7", file, "--raw"});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_NE(shown.out.find("logger.stationName: Brücke\n"), std::string::npos);
     EXPECT_NE(shown.out.find("channel[3].channelName: Pegel\n"), std::string::npos);

@@ -225,3 +225,21 @@ TEST_F(QueryCommand, DownloadWithoutNewDataKeepsTheLastOne) {
     EXPECT_FALSE(root.exists("SVData/0815-4711-teil.rdt"));
     EXPECT_EQ((*datahandling::readStationDirectory(root.paths()))[0].lastDownloadMark, mark);
 }
+
+// A station directory from elsewhere whose paths lead out of the root: the
+// query names the station and writes nothing there.
+TEST_F(QueryCommand, StoredPathsOutsideTheRootAreNotWritten) {
+    const std::string tag = root.path().filename().string();
+    const std::filesystem::path outside = root.path().parent_path();
+    sys::writeField(station.rawDataPath, sys::fromUtf8("SVData\\..\\..\\" + tag + "-draussen.rdt"));
+    sys::writeField(station.momentaryPath, sys::fromUtf8((outside / (tag + "-draussen.svm")).string()));
+    store();
+    SimProcess sim({});
+    ASSERT_FALSE(sim.path().empty());
+    auto r = runCli(root.path().string(), {"query", "--station", "0815/4711", "--port", sim.path(), "--kind", "6"});
+    EXPECT_EQ(r.exitCode, 10) << r.out << r.err;
+    EXPECT_NE(r.err.find("Station 0815 4711 (Musterbach): der Pfad"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("aus dem Datenordner hinaus"), std::string::npos) << r.err;
+    for (const char* name : {"-draussen.rdt", "-draussen-teil.rdt", "-draussen.svm"})
+        EXPECT_FALSE(std::filesystem::exists(outside / (tag + name))) << name;
+}

@@ -120,19 +120,31 @@ TEST(StationsCommand, RemoveTakesOneStationOut) {
     EXPECT_EQ(runCli(root.path(), {"stations", "remove"}).exitCode, 2);
 }
 
+// Every writer of the station directory and the settings, the import and the
+// query (its download mark) included, keeps off while the program with windows
+// holds the root: that program would write its lists back over the change.
 TEST(StationsCommand, ChangesAreRefusedWhileTheProgramWithWindowsRuns) {
     testsupport::TempRoot root;
     ASSERT_EQ(runCli(root.path(), {"stations", "add", "BY001/0001", "--name", "S"}).exitCode, 0);
+    ASSERT_EQ(runCli(root.path(), {"settings", "set", "dataOwnerCode", "BY001"}).exitCode, 0);
     const std::string before = root.read("SVData/Settings/Pellarin.DIR");
+    const std::string settingsBefore = root.read("SVData/Settings/Solvadin.SET");
+    const std::string list = root.write("liste.txt", "BY001\t0003\tx\tNeu\tVarimet\r").string();
     sys::SingleInstance program(root.path());
     ASSERT_EQ(program.role(), sys::SingleInstance::Role::First);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"stations", "add", "BY001/0002", "--name", "T"},
-          std::vector<std::string>{"stations", "remove", "BY001/0001"}}) {
+          std::vector<std::string>{"stations", "remove", "BY001/0001"},
+          std::vector<std::string>{"import", list, "--yes"},
+          std::vector<std::string>{"query", "--station", "BY001/0001", "--port", "/dev/null"},
+          std::vector<std::string>{"settings", "set", "dataOwnerCode", "BY002"}}) {
+        SCOPED_TRACE(args[0]);
         auto r = runCli(root.path(), args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("Das Programm stavrix (mit Fenstern) l\u00e4uft"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(root.read("SVData/Settings/Pellarin.DIR"), before);
+    EXPECT_EQ(root.read("SVData/Settings/Solvadin.SET"), settingsBefore);
     EXPECT_EQ(runCli(root.path(), {"stations", "list"}).exitCode, 0);  // looking is fine
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -107,9 +109,16 @@ TEST(LineAssembly, FileErrors) {
     RawLineReader r;
     EXPECT_FALSE(r.open("/nonexistent/raw.rdt"));
     EXPECT_EQ(fileErrorText(r.error()), "Datei nicht gefunden");
-    // A directory opens but cannot be read: a failure, not a file without SOH.
+    // A directory, a FIFO (no waiting for a writer) and a device (no reading
+    // without end) are no raw data files: refused at once, with the reason.
     testsupport::TempRoot root;
-    ASSERT_TRUE(r.open(root.path().string()));
-    EXPECT_FALSE(r.skipToFirstSoh());
-    EXPECT_TRUE(r.failed());
+    const auto fifo = root.path() / "pipe.rdt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, reason] : std::vector<std::pair<std::string, std::string>>{
+             {root.path().string(), "Ist ein Verzeichnis"},
+             {fifo.string(), "Keine gew\u00f6hnliche Datei (Ger\u00e4t oder Pipe)"},
+             {"/dev/zero", "Keine gew\u00f6hnliche Datei (Ger\u00e4t oder Pipe)"}}) {
+        EXPECT_FALSE(r.open(path)) << path;
+        EXPECT_EQ(fileErrorText(r.error()), reason);
+    }
 }

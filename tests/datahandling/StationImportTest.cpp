@@ -2,6 +2,9 @@
 // raw data file, with real files in a temporary root and the questions answered
 // on the headless loop.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "StationDialogFixture.h"
@@ -50,10 +53,17 @@ std::string crlf(const std::string& s) {
     return out;
 }
 
+std::string lf(std::string s) {
+    std::replace(s.begin(), s.end(), '\r', '\n');
+    return s;
+}
+
 }  // namespace
 
 TEST_F(Import, EachStationIsAskedAndItsFieldsTaken) {
-    for (const std::string& bytes : {kList, crlf(kList)}) {
+    // CR, CR LF and LF line ends read alike.
+    for (const std::string& bytes : {kList, crlf(kList), lf(kList)}) {
+        SCOPED_TRACE(bytes.substr(bytes.find("Musterbach") + 36, 4));
         std::filesystem::remove(ctx.paths.stationDirectory);
         const std::size_t before = loop.messages().size();
         // 4711 Yes (Varimet: no type question), 4713 Yes and type Yes, 4714 Yes.
@@ -145,8 +155,50 @@ TEST_F(Import, FilesThatAreNoStationListChangeNothing) {
     EXPECT_EQ(messageTexts().back(), u"Import beendet!");
     loop.answerFile(sys::fromFsPath(root.path() / "fehlt.txt"));
     EXPECT_TRUE(importStations(ctx, owner));
-    EXPECT_EQ(messageTexts().back(), u"Keine Stations-Informationen gefunden!");
+    EXPECT_EQ(messageTexts().back(), u"Keine Stations-Informationen gefunden!\rDie Datei " +
+                                         sys::fromFsPath(root.path() / "fehlt.txt") +
+                                         u" kann nicht gelesen werden (Datei nicht gefunden).");
     EXPECT_EQ(root.read("SVData/Settings/Pellarin.DIR"), before);
+}
+
+// What is no regular file, or too large for a station list, is not read (no
+// waiting on a FIFO, no reading a device without end); the message says why.
+TEST_F(Import, FilesThatCannotBeReadNameTheReason) {
+    writeDirectory({stationtest::station(u"0815", u"4713", u"Obersee")});
+    const std::string before = root.read("SVData/Settings/Pellarin.DIR");
+    const auto fifo = root.path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto big = root.write("gross.txt", "0815\t4711\tx\tA\tVarimet\r");
+    std::filesystem::resize_file(big, kMaxImportBytes + 1);
+    struct Case {
+        std::filesystem::path file;
+        std::u16string reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {root.path() / "SVData", u"ist ein Verzeichnis, keine Datei"},
+             {fifo, u"ist eine Pipe (FIFO), keine gew\u00f6hnliche Datei"},
+             {"/dev/zero", u"ist ein Ger\u00e4t, keine gew\u00f6hnliche Datei"},
+             {big, u"sie ist 4.194.305 Bytes gro\u00df, erlaubt sind h\u00f6chstens 4 MB"},
+         }) {
+        SCOPED_TRACE(c.file.string());
+        ui::Dialog owner(ui::DialogTemplate{0, u"", {0, 0, 240, 320}, {}});
+        loop.open(owner);
+        loop.answerFile(sys::fromFsPath(c.file));
+        EXPECT_TRUE(importStations(ctx, owner));
+        EXPECT_NE(messageTexts().back().find(u"(" + c.reason + u")."), std::u16string::npos)
+            << sys::toUtf8(messageTexts().back());
+    }
+    EXPECT_EQ(root.read("SVData/Settings/Pellarin.DIR"), before);
+}
+
+// A list saved by an editor of today is UTF-8; one from the PC program is in
+// its code page. Both give the same name.
+TEST_F(Import, Utf8AndTheCodePageReadAlike) {
+    for (const std::string& name : {std::string("M\xC3\xBChlbach \xE2\x80\x93 Ost"), std::string("M\xFChlbach \x96 Ost")}) {
+        std::filesystem::remove(ctx.paths.stationDirectory);
+        EXPECT_TRUE(run("0815\t4711\tx\t" + name + "\tVarimet\n", {ui::Answer::Yes}));
+        EXPECT_EQ(namesOnDisk(), std::vector<std::u16string>{u"M\u00fchlbach \u0096 Ost"}) << name;
+    }
 }
 
 // ---- The collective file reminder ------------------------------------------------
@@ -169,6 +221,9 @@ protected:
         return p;
     }
     std::filesystem::path logFile() { return ctx.paths.resolve(sys::readField(ctx.settings.logFilePath)); }
+    std::u16string shownData() {
+        return sys::fromFsPath(root.path() / "My Documents/Solvadin/Solvadin.rdt");
+    }
     void setTime(const std::filesystem::path& p, int secondsAgo) {
         std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
@@ -188,7 +243,8 @@ TEST_F(Reminder, OfferToDeleteOnlyAboveFiveThousandOneHundredTwentyKb) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 1u);
     const ui::MessageBox& box = loop.messages()[0].box;
-    EXPECT_EQ(box.text, u"Sie sollten das File: My Documents\\Solvadin\\Solvadin.rdt ins Ambrel importieren und "
+    // The real path, not the record's handheld form.
+    EXPECT_EQ(box.text, u"Sie sollten das File: " + shownData() + u" ins Ambrel importieren und "
                         u"l\u00F6schen!\rEs ist bereits 5121 kByte gross!\r\rWollen Sie es jetzt l\u00F6schen?");
     EXPECT_EQ(box.caption, u"Frage");
     EXPECT_EQ(box.buttons, ui::Buttons::YesNo);
@@ -217,7 +273,7 @@ TEST_F(Reminder, ImportLogDecidesWhetherTheFileWasImported) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 1u);
     EXPECT_EQ(loop.messages()[0].box.text,
-              u"Sie sollten das File: My Documents\\Solvadin\\Solvadin.rdt gelegentlich ins Ambrel importieren!");
+              u"Sie sollten das File: " + shownData() + u" gelegentlich ins Ambrel importieren!");
     EXPECT_EQ(loop.messages()[0].box.caption, u"Anmerkung");
 
     // The log written after the data: imported. No keeps both, and a large file is
@@ -230,9 +286,10 @@ TEST_F(Reminder, ImportLogDecidesWhetherTheFileWasImported) {
     loop.answer(ui::Answer::No);
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 3u);
-    EXPECT_EQ(loop.messages()[1].box.text, u"Das File: \rMy Documents\\Solvadin\\Solvadin.rdt\rwurde offenbar ins "
+    EXPECT_EQ(loop.messages()[1].box.text, u"Das File: \r" + shownData() + u"\rwurde offenbar ins "
                                            u"Ambrel importiert!\rEs ist 6000 kByte gross!\r\rWollen Sie es jetzt "
                                            u"l\u00F6schen?");
+    EXPECT_EQ(loop.messages()[1].box.defaultButton, 1);  // "Nein": Enter deletes nothing
     EXPECT_EQ(loop.messages()[2].box.text.substr(0, 21), u"Sie sollten das File:");
     EXPECT_TRUE(std::filesystem::exists(data));
     EXPECT_TRUE(std::filesystem::exists(logFile()));
@@ -267,7 +324,7 @@ TEST_F(Reminder, FailedDeletionIsTold) {
     checkCollectiveFile(ctx, owner);
     ASSERT_EQ(loop.messages().size(), 2u);
     EXPECT_EQ(loop.messages()[1].box.text.rfind(
-                  u"Das File My Documents\\Solvadin\\- Import Logbuch.TXT kann nicht gel\u00F6scht werden: ", 0),
+                  u"Das File " + sys::fromFsPath(logFile()) + u" kann nicht gel\u00F6scht werden: ", 0),
               0u);
     EXPECT_TRUE(std::filesystem::exists(logFile()));
     EXPECT_FALSE(std::filesystem::exists(data));

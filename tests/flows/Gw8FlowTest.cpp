@@ -286,11 +286,13 @@ TEST_F(Gw8Flow, StreamThatStopsEndsLikeASilentLogger) {
     const std::uint64_t sent = simulator->bytesSent();
     ASSERT_TRUE(until([&] { return link.bytesReceived() == sent; }));
     const auto linesBefore = dlg.itemCount(kList);
-    // Three intervals (60 s) may pass quietly: still running after 50 s, where the
-    // rule for a silent answer (30 s) would have ended it, and over after 65 s.
-    advance(50000, 1000);
+    // Two intervals and 30 s (70 s) may pass quietly between lines: still running
+    // after 65 s, where the rule for a silent answer (30 s) would have ended it,
+    // and over after 75 s.
+    ASSERT_FALSE(link.lineBegun());
+    advance(65000, 1000);
     EXPECT_TRUE(dlg.session().running());
-    advance(15000, 1000);
+    advance(10000, 1000);
     EXPECT_FALSE(dlg.session().running());
     EXPECT_EQ(dlg.session().outcome(), Outcome::LineLost);
     EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});
@@ -302,6 +304,74 @@ TEST_F(Gw8Flow, StreamThatStopsEndsLikeASilentLogger) {
     loop.answerFile(std::nullopt);
     dlg.user().click(101);
     EXPECT_EQ(loop.files().size(), 1u);
+}
+
+// A logger that stops within a line is noticed 30 s after its last byte,
+// however long the interval; the lines it sent can be saved before a new
+// request empties their file.
+TEST_F(Gw8Flow, StreamThatStopsWithinALineEndsAfterThirtySeconds) {
+    startSim(5ms);
+    query::StationDataDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().choose(kCombo, 3);
+    answerInterval(u"60");  // 150 s allowed between lines
+    dlg.user().click(1078);
+    ASSERT_TRUE(runUntil([&] { return dlg.itemCount(kList) >= 1; }, 250));
+    // The logger stops a few bytes into a line.
+    simulator->holdOutput(0);
+    ASSERT_TRUE(until([&] { return link.bytesReceived() == simulator->bytesSent(); }));
+    for (int i = 0; i < 20 && !link.lineBegun(); ++i) {
+        const std::uint64_t before = simulator->bytesSent();
+        simulator->holdOutput(3);
+        ASSERT_TRUE(until([&] { return simulator->bytesSent() > before && link.bytesReceived() == simulator->bytesSent(); }));
+    }
+    ASSERT_TRUE(link.lineBegun());
+    advance(28000, 1000);
+    EXPECT_TRUE(dlg.session().running());
+    advance(3000, 1000);
+    EXPECT_FALSE(dlg.session().running());
+    EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Keine Antwort vom Logger!"});
+    const std::string svp = root.read("SVData/PeriData/0815-4711.svp");
+    EXPECT_FALSE(svp.empty());
+
+    // "Periodisch" again: the stream's lines are offered first, then the new
+    // request starts its file anew.
+    simulator->releaseOutput();
+    const auto saved = root.path() / "Gerettet.svp";
+    loop.answerFile(sys::fromFsPath(saved));
+    answerInterval(u"1");
+    dlg.user().click(1078);
+    ASSERT_EQ(loop.files().size(), 1u);
+    EXPECT_EQ(loop.files()[0].request.title, u"File speichern");
+    EXPECT_EQ(root.read("Gerettet.svp"), svp);
+    ASSERT_TRUE(runUntil([&] { return simulator->waitForRequest("Send/PM/1", 0ms); }));
+    loop.answerFile(std::nullopt);
+    dlg.user().click(101);
+    settle(dlg);
+}
+
+// A stream whose file cannot be made does not run on keeping nothing: it ends
+// at once with the reason.
+TEST_F(Gw8Flow, StreamWhoseFileCannotBeMadeEndsAtOnce) {
+    startSim();
+    const auto svp = root.path() / "SVData/PeriData/0815-4711.svp";
+    std::filesystem::create_directories(svp);  // a folder where the file belongs
+    query::StationDataDialog dlg(ctx, link, clock);
+    loop.open(dlg);
+    dlg.user().choose(kCombo, 3);
+    answerInterval(u"1");
+    dlg.user().click(1078);
+    settle(dlg);
+    EXPECT_FALSE(dlg.session().running());
+    EXPECT_EQ(dlg.session().unwritableFile(), u"SVData\\PeriData\\0815-4711.svp");
+    EXPECT_EQ(messageTexts(), std::vector<std::u16string>{
+                                  u"Die Datei " + sys::fromFsPath(svp) +
+                                  u" kann nicht geschrieben werden (Ist ein Verzeichnis). Die periodische Abfrage ist "
+                                  u"beendet."});
+    EXPECT_FALSE(simulator->waitForRequest("Send/PM/1", 0ms));
+    loop.answerFile(std::nullopt);
+    dlg.user().click(101);
+    EXPECT_TRUE(loop.files().empty());  // nothing to save
 }
 
 TEST_F(Gw8Flow, StoredLineOfEightFieldsShowsTwoGroups) {

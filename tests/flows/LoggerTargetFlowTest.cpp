@@ -95,15 +95,21 @@ TEST_F(TargetFlow, CancellingAnInitialisationLogsOffAndLeavesTheLinkIdle) {
     dlg.user().type(1021, u"77");
     simulator->holdOutput(0);
     dlg.user().click(1);
-    advance(4000);
+    // A slow logger is waited for: only 30 s of silence end the wait.
+    advance(29000);
+    EXPECT_EQ(dlg.text(1032), u"Initialisiere 0815/77");
+    EXPECT_EQ(dlg.outcome(), params::ParamOutcome::None);
+    advance(2000);
     EXPECT_EQ(dlg.text(1032), u"Keine Antwort vom Logger!");
+    EXPECT_EQ(dlg.outcome(), params::ParamOutcome::Silent);
+    ASSERT_EQ(loop.messages().size(), 2u);
     EXPECT_FALSE(dlg.ended());
     // A logger plugged in is reported.
     dlg.post(comm::LINK_AUTOSTART);
     loop.pump();
-    ASSERT_EQ(loop.messages().size(), 2u);
-    EXPECT_EQ(loop.messages()[1].box.text, u"Button!");
-    EXPECT_EQ(loop.messages()[1].box.caption, u"Initialisieren!");
+    ASSERT_EQ(loop.messages().size(), 3u);
+    EXPECT_EQ(loop.messages()[2].box.text, u"Button!");
+    EXPECT_EQ(loop.messages()[2].box.caption, u"Initialisieren!");
     dlg.user().click(2);
     EXPECT_TRUE(dlg.ended());
     EXPECT_EQ(dlg.result(), 0);

@@ -90,6 +90,8 @@ TEST_P(EditorRoundTrip, SetValueAndTheReloadAfterIt) {
         params.gw8().horizon = 500;
         params.gw8().channels[0].measurand = 2;
         params.gw8().channels[0].decimals = 3;
+        params.gw8().channels[0].rangeLow = -10;  // a value outside would be asked about first
+        params.gw8().channels[0].rangeHigh = 50;
     } else {
         params.block().horizon = 500;
         params.block().channels[0].measurand = 2;
@@ -104,6 +106,7 @@ TEST_P(EditorRoundTrip, SetValueAndTheReloadAfterIt) {
         ASSERT_TRUE(until([&] { return idle(); }, 20s)) << headless::describe(d);
         EXPECT_FLOAT_EQ(storeOfSim()->setValue(0), -1.25f);
         EXPECT_EQ(state.reloadAfterSubdialog, 1u);
+        EXPECT_EQ(d.text(params::SetValueDialog::kMeasured), gw8 ? u"-1.250" : u"498.750");  // the value taken
         d.user().click(params::SetValueDialog::kFromLogger);
         ASSERT_TRUE(until([&] { return idle(); }, 20s)) << headless::describe(d);
         EXPECT_EQ(d.text(params::SetValueDialog::kMeasured), gw8 ? u"-1.250" : u"498.750");  // above sea
@@ -237,7 +240,7 @@ TEST_P(EditorRoundTrip, ConnectionWithAProfile) {
     ASSERT_TRUE(params::writeExampleProfiles(ctx.paths));
     params::ConnectionEditor ed(params, state, session.get());
     loop.open(ed);
-    ASSERT_EQ(ed.itemCount(params::ConnectionEditor::kModemType), 2);
+    ASSERT_GE(ed.itemCount(params::ConnectionEditor::kModemType), 2);  // and the logger's own modem, if no profile
     roundTrip(
         ed, RecordEditor::kToLogger, RecordEditor::kFromLogger,
         [&] {

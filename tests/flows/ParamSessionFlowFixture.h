@@ -93,6 +93,7 @@ protected:
         state.writeRequest = write;
         state.transferScope = scope;
         state.recordIndex = index;
+        state.verify = verify;
         const int before = finishedCount;
         session->start(window);
         EXPECT_TRUE(until([&] { return finishedCount > before; }, 20s)) << headless::describe(window);
@@ -136,6 +137,7 @@ protected:
     SessionWindow window;
     int loginsAsked = 0;
     bool cancelLogin = false;
+    bool verify = true;  // false: the transfer alone, without the check at its end
     int finishedCount = 0;
 };
 

@@ -70,7 +70,13 @@ TEST_P(EveryModel, FullReadEqualsTheStoreAndWriteIsReadBack) {
     copyInto(store, storeBefore);
     onlyFirstConnection(store);
     EXPECT_GT(paramtest::expectSameSentFields(store, params), 0);
-    EXPECT_THAT(requests('Q'), ::testing::ElementsAreArray(expectedReadQueries(store)));
+    // The chain, then every record stored asked for once more (two answers that agree).
+    const std::vector<std::string> chain = expectedReadQueries(store), queries = requests('Q');
+    ASSERT_GT(queries.size(), chain.size());
+    EXPECT_THAT(std::vector<std::string>(queries.begin(), queries.begin() + chain.size()),
+                ::testing::ElementsAreArray(chain));
+    for (auto it = queries.begin() + chain.size(); it != queries.end(); ++it)
+        EXPECT_THAT(chain, ::testing::Contains(*it));
 
     // A changed block goes back whole (the logger stays in parameter mode: no new login).
     if (GetParam() == Model::GW8) sys::writeField(params.gw8().stationName, u"Neuer Name");
@@ -137,19 +143,25 @@ TEST_F(Rm7Flow, ScopeOneOnAChannelSendsTheChannelAndItsMeasuringParameters) {
     startSim();
     params.block().channelCount = 6;
     EXPECT_EQ(transfer(4, 0, 1, 4), ParamOutcome::Done);
-    EXPECT_EQ(requests('Q'), (std::vector<std::string>{"QPar/E/5/0", "QPar/M/5/0"}));
-    EXPECT_EQ(window.text(1081), u"Messparameter 5 abfragen");
+    // Both are asked for a second time at the end: two answers that agree.
+    EXPECT_EQ(requests('Q'), (std::vector<std::string>{"QPar/E/5/0", "QPar/M/5/0", "QPar/E/5/0", "QPar/M/5/0"}));
+    EXPECT_EQ(window.text(1081), u"Messparameter 5 pr\u00FCfen");
 
     EXPECT_EQ(transfer(0, 4, 1, 2), ParamOutcome::Done);
     const auto puts = requests('P');
     ASSERT_EQ(puts.size(), 2u);
     EXPECT_EQ(puts[0].substr(0, 11), "PPar/E/3/0/");
     EXPECT_EQ(puts[1].substr(0, 11), "PPar/M/3/0/");
+    // What was written is read back.
+    const auto queries = requests('Q');
+    EXPECT_EQ(std::vector<std::string>(queries.end() - 2, queries.end()),
+              (std::vector<std::string>{"QPar/E/3/0", "QPar/M/3/0"}));
 }
 
 TEST_F(Rm7Flow, ScopeTwoReadsEveryPasswordAndEnds) {
     startSim();
     params.block().passwordCount = 3;
+    verify = false;  // the kind's records alone
     EXPECT_EQ(transfer(3, 0, 2), ParamOutcome::Done);
     EXPECT_EQ(requests('Q'), (std::vector<std::string>{"QPwt/P/1/0", "QPwt/P/2/0", "QPwt/P/3/0"}));
     EXPECT_TRUE(window.commands.empty());
@@ -170,6 +182,7 @@ TEST_F(Rm7Flow, AllCountsZeroStillQueriesEveryKindOnce) {
         b.calculationCount = 0;
         return 0;
     });
+    verify = false;  // the chain alone
     EXPECT_EQ(transfer(1, 0, 3), ParamOutcome::Done);
     EXPECT_EQ(requests('Q'),
               (std::vector<std::string>{"QPar/L/1/0", "QPar/V/1/0", "QPwt/P/1/0", "QPar/E/1/0", "QPar/M/1/0",
@@ -180,6 +193,7 @@ TEST_F(Rm7Flow, AllCountsZeroStillQueriesEveryKindOnce) {
 TEST_F(Rm7Flow, AnotherStationAsksFirst) {
     startSim();
     params.stationIdText = u"0815/9999";
+    verify = false;
     loop.answer(ui::Answer::Ok);
     EXPECT_EQ(transfer(1, 0, 2), ParamOutcome::Done);
     ASSERT_EQ(loop.messages().size(), 1u);
@@ -219,31 +233,44 @@ TEST_F(Rm7Flow, UnbkMidTransferEndsIt) {
     o.logger.faultAt = "QPwt/P/2";
     startSim(o);
     EXPECT_EQ(transfer(1, 0, 3), ParamOutcome::Refused);
-    EXPECT_EQ(messageTexts(), (std::vector<std::u16string>{u"Parametrierung abgebrochen:Unbk", u"logoff\r"}));
-    EXPECT_EQ(window.text(1032), u"Fertig!!");
+    const std::u16string refused = u"Der Logger lehnt Passwort 2 ab (Unbk)";
+    EXPECT_EQ(messageTexts(), (std::vector<std::u16string>{u"Parametrierung abgebrochen:Unbk", refused}));
+    EXPECT_EQ(window.text(1032), refused);  // never "Fertig!"
     EXPECT_EQ(link.linkState, comm::Idle);
     EXPECT_EQ(state.connectPhase, 0u);
     EXPECT_NE(window.check(1055), ui::Check::Checked);
     EXPECT_TRUE(simulator->waitForRequest("logoff", 5s));
 }
 
-TEST_F(Rm7Flow, NoParamsGoesOnAndNotInServiceEndsTheTransfer) {
+TEST_F(Rm7Flow, EveryRefusalEndsTheTransferNamingTheRecord) {
+    for (const char* word : {"NoParams", "Not in Service"}) {
+        SCOPED_TRACE(word);
+        sim::SimOptions o;
+        o.logger.faultAnswer = word;
+        o.logger.faultAt = "QPar/E/2";
+        startSim(o);
+        const std::size_t shown = loop.messages().size();
+        EXPECT_EQ(transfer(1, 0, 3), ParamOutcome::Refused);
+        const std::u16string refused = u"Der Logger lehnt Messkanal 2 ab (" + sys::fromBytes(word) + u")";
+        ASSERT_EQ(loop.messages().size(), shown + 1);
+        EXPECT_EQ(loop.messages().back().box.text, refused);
+        EXPECT_FALSE(gotRequest("QPar/E/3/0"));
+        EXPECT_FALSE(state.transferring());
+        EXPECT_EQ(link.linkState, comm::Idle);
+        EXPECT_NE(window.text(1081), u"Fertig!");
+        link.closePort();
+        simulator.reset();
+        state.connectPhase = 0;
+    }
+    // A put refused likewise.
     sim::SimOptions o;
     o.logger.faultAnswer = "NoParams";
-    o.logger.faultAt = "QPar/E/2";
+    o.logger.faultAt = "PPwt/P/1";
     startSim(o);
-    EXPECT_EQ(transfer(1, 0, 3), ParamOutcome::Done);
-    EXPECT_TRUE(gotRequest("QTst/S/1/0"));
-    EXPECT_TRUE(loop.messages().empty());
-    link.closePort();
-    simulator.reset();
-
-    o.logger.faultAnswer = "Not in Service";
-    startSim(o);
-    EXPECT_EQ(transfer(1, 0, 3), ParamOutcome::NotInService);
-    EXPECT_EQ(messageTexts(), std::vector<std::u16string>{u"Not in Service"});
-    EXPECT_FALSE(gotRequest("QPar/E/3/0"));
-    EXPECT_FALSE(state.transferring());
+    paramtest::fillVaried(params, true);
+    params.stationIdText = u"0815/4711";
+    EXPECT_EQ(transfer(0, 1, 3), ParamOutcome::Refused);
+    EXPECT_EQ(session->failure(), u"Der Logger lehnt Passwort 1 ab (NoParams)");
 }
 
 TEST_F(Rm7Flow, LoggerFallingSilentMidReadEndsTheTransfer) {
@@ -349,11 +376,11 @@ TEST_F(Rm7Flow, AModemStationIsDialledFirst) {
     EXPECT_EQ(shown.front().substr(0, 27), u"W\u00E4hle Stations-Nr:0891234 W");
     ASSERT_TRUE(until([&] { return finishedCount > before; }, 10s));
     EXPECT_EQ(session->outcome(), ParamOutcome::Done);
-    EXPECT_EQ(requests('Q'), std::vector<std::string>{"QPar/L/1/0"});
+    EXPECT_EQ(requests('Q'), (std::vector<std::string>{"QPar/L/1/0", "QPar/L/1/0"}));
 
     // The next transfer goes over the line that is up: no second call.
     EXPECT_EQ(transfer(3, 0, 2), ParamOutcome::Done);
-    EXPECT_EQ(requests('Q').size(), 3u);
+    EXPECT_EQ(requests('Q').size(), 6u);
     // The modem's commands of a second call would have reached the logger.
     EXPECT_EQ(requests('A'), (std::vector<std::string>{"AT", "AT"}));
 }
@@ -382,7 +409,7 @@ TEST_F(Rm7Flow, NotificationsFollowTheWindowInFront) {
     // The editor closed: the workbench gets the lines of its own transfer again.
     window.session = session.get();
     EXPECT_EQ(transfer(1, 0, 2), ParamOutcome::Done);
-    EXPECT_EQ(window.text(1081), u"Logger abfragen");
+    EXPECT_EQ(window.text(1081), u"Logger pr\u00FCfen");
     EXPECT_EQ(link.ownerWindow.load(), window.window());
 }
 

@@ -59,7 +59,7 @@ TEST_P(EditorFlow, PasswordFromAndToTheLogger) {
     EXPECT_FALSE(ed.ended());
     ASSERT_TRUE(until([&] { return idle(); }, 20s)) << headless::describe(ed);
     EXPECT_EQ(session->outcome(), params::ParamOutcome::Done);
-    EXPECT_EQ(requests('Q'), std::vector<std::string>{"QPwt/P/2/0"});
+    EXPECT_EQ(requests('Q'), (std::vector<std::string>{"QPwt/P/2/0", "QPwt/P/2/0"}));  // read, and looked at again
     EXPECT_EQ(ed.text(PasswordEditor::kUser), u"Pegelwart");
     EXPECT_EQ(ed.selection(PasswordEditor::kAccess), 1);
     EXPECT_EQ(ed.check(RecordEditor::kCurrent), ui::Check::Checked);
@@ -70,7 +70,8 @@ TEST_P(EditorFlow, PasswordFromAndToTheLogger) {
     ed.user().choose(PasswordEditor::kAccess, 3);
     ed.user().click(RecordEditor::kToLogger);
     EXPECT_EQ(ed.check(RecordEditor::kCurrent), ui::Check::Unchecked);
-    ASSERT_TRUE(until([&] { return idle() && requests('Q').size() == 2; }, 20s)) << headless::describe(ed);
+    // The check after the write, then "Vom Logger" with its own second look.
+    ASSERT_TRUE(until([&] { return idle() && requests('Q').size() == 5; }, 20s)) << headless::describe(ed);
     EXPECT_EQ(sys::readField(slotOf(params, 1).password), u"neu7");
     simulator->withLogger([this](sim::Logger& l) {
         params::PasswordRecord& stored = slotOf(l.paramStore().params(), 1);

@@ -20,6 +20,7 @@ namespace {
 class SimFlow : public QueryFlow {
 protected:
     void startSim(sim::SimOptions options = {}) {
+        if (!options.logger.clock) options.logger.clock = &clock;  // the logger's clock is right
         simulator = std::make_unique<sim::Simulator>(std::move(options));
         std::string error;
         ASSERT_TRUE(simulator->start(&error)) << error;

@@ -119,10 +119,12 @@ TEST_P(WorkbenchFlow, AFreshStartHasAnEmptyBlockAndNothingToEdit) {
         EXPECT_EQ(m.box.icon, ui::Icon::Stop);
     }
     EXPECT_FALSE(wb->state().transferring());
-    // "alle Gruppen" has no editor.
+    // "alle Gruppen" has no editor: the user is told to choose a group.
     wb->user().click(radio(0));
     wb->user().click(W::kEdit);
-    EXPECT_EQ(loop.messages().size(), 2u);
+    ASSERT_EQ(loop.messages().size(), 3u);
+    EXPECT_NE(loop.messages().back().box.text.find(u"Gruppe w\u00E4hlen"), std::u16string::npos);
+    EXPECT_EQ(loop.messages().back().box.icon, ui::Icon::Info);
 }
 
 TEST_P(WorkbenchFlow, ReadDateAndTimeDoesNothingAndAnyButtonWaitsForTheTransfer) {
@@ -135,9 +137,11 @@ TEST_P(WorkbenchFlow, ReadDateAndTimeDoesNothingAndAnyButtonWaitsForTheTransfer)
     loop.pump();
     EXPECT_TRUE(simulator->exchanges().empty());
 
-    // A whole read: every button meanwhile is ignored (GW-8's "Quit" ends it).
+    // A whole read: every button meanwhile is ignored; "Quit" asks, "Nein" goes on.
     wb->user().click(radio(0));
-    loop.answer(ui::Answer::Ok);
+    loop.onMessage([](const ui::MessageBox& b) {
+        return b.caption == u"Logger parametrieren" ? ui::Answer::Ok : ui::Answer::No;
+    });
     wb->user().click(W::kLoggerRead);
     ASSERT_TRUE(wb->state().transferring());
     for (int id : {W::kFileRead, W::kFileWrite, W::kEdit, W::kLoggerWrite, radio(1)}) wb->user().click(id);
@@ -145,17 +149,13 @@ TEST_P(WorkbenchFlow, ReadDateAndTimeDoesNothingAndAnyButtonWaitsForTheTransfer)
     EXPECT_TRUE(wb->checked(radio(0)));  // the radio shows the group in force
     EXPECT_TRUE(loop.files().empty());
     wb->user().click(W::kQuit);
-    if (model() == Model::GW8) {
-        EXPECT_TRUE(wb->ended());
-        EXPECT_FALSE(link.isOpen());
-        EXPECT_FALSE(std::filesystem::exists(params::defaultParamFile(ctx.paths, model())));
-        return;
-    }
+    EXPECT_EQ(loop.messages().back().box.text, u"\u00DCbertragung abbrechen?");
     EXPECT_FALSE(wb->ended());
     ASSERT_TRUE(until([&] { return idle(); }, 30s));
     EXPECT_EQ(wb->session()->outcome(), params::ParamOutcome::Done);
     EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Checked);
-    EXPECT_EQ(wb->text(W::kProgress), params::workbenchRow(model()).doneText ? u"Fertig!" : u"Hardware abfragen");
+    const std::u16string last = model() == Model::GW8 ? u"" : u"Hardware pr\u00FCfen";
+    EXPECT_EQ(wb->text(W::kProgress), params::workbenchRow(model()).doneText ? u"Fertig!" : last);
     EXPECT_EQ(loop.cursor(), ui::Cursor::Arrow);
 }
 
@@ -241,6 +241,68 @@ TEST_P(WorkbenchFlow, ReadEditSendReadBackAndKeepTheBlockInTheDefaultFile) {
     params::clearAfterLoading(expected);  // the unused slots, as every start clears them
     EXPECT_TRUE(std::equal(expected.bytes().begin(), expected.bytes().end(), params.bytes().begin()));
     EXPECT_EQ(wb->text(W::kStationName), u"Musterbach");
+}
+
+TEST_P(WorkbenchFlow, AktuellTellsTheTruthAndTheQuestionsGuardTheLogger) {
+    startSim();
+    openWorkbench();
+    readAll();
+    ASSERT_EQ(wb->check(W::kCurrent), ui::Check::Checked);
+    EXPECT_THROW(wb->user().click(W::kCurrent), std::logic_error);  // a display, not a choice
+
+    // The whole logger is overwritten only when the user says so.
+    wb->user().click(radio(0));
+    const std::size_t exchanges = simulator->exchanges().size();
+    loop.answer(ui::Answer::Cancel);
+    wb->user().click(W::kLoggerWrite);
+    EXPECT_TRUE(loop.messages().back().box.text.starts_with(u"Alle Parameter im Logger \u00FCberschreiben?"));
+    EXPECT_FALSE(wb->state().transferring());
+    loop.pump();
+    EXPECT_EQ(simulator->exchanges().size(), exchanges);
+
+    // A change in an editor that is not sent: "Aktuell" no longer stands, and
+    // "Quit" asks.
+    loop.onModal(params::kPasswordEditorId, [&](ui::Dialog& d) {
+        d.user().type(params::PasswordEditor::kPassword, u"anders");
+        d.user().click(RecordEditor::kQuit);
+    });
+    wb->user().click(radio(4));
+    wb->user().click(W::kEdit);
+    EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Indeterminate);
+    loop.answer(ui::Answer::No);
+    wb->user().click(W::kQuit);
+    EXPECT_FALSE(wb->ended());
+    EXPECT_EQ(loop.messages().back().box.text, u"\u00C4nderungen wurden nicht zum Logger gesendet. Trotzdem beenden?");
+
+    // Sent with the whole set: true again, and "Quit" asks nothing.
+    wb->user().click(radio(0));
+    loop.answer(ui::Answer::Yes);
+    runTransfer([&] { wb->user().click(W::kLoggerWrite); });
+    EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Checked);
+    const std::size_t shown = loop.messages().size();
+    wb->user().click(W::kQuit);
+    EXPECT_TRUE(wb->ended());
+    EXPECT_EQ(loop.messages().size(), shown);
+}
+
+TEST_P(WorkbenchFlow, ASetOfAnotherLoggerTypeIsNotShownAsThisOnes) {
+    if (model() != Model::RM7) GTEST_SKIP() << "RM-7 and GW-5x share the default file";
+    // The default file holds a GW-5x set.
+    params::SharedParams otherShared;
+    params::ModelParams gw5(Model::GW5x, otherShared);
+    sys::writeField(gw5.block().versionText, u"VGW5 2.10");
+    gw5.block().serialNumber = 777;
+    ASSERT_TRUE(core::createFolders(ctx.paths));
+    ASSERT_TRUE(params::writeParamFile(params::defaultParamFile(ctx.paths, Model::RM7), gw5));
+    startSim();
+    openWorkbench();
+    EXPECT_EQ(wb->text(W::kStatus), u"Parametersatz eines anderen Loggertyps (VGW5 2.10)");
+    // The logger record alone read from an RM-7: the rest still is the GW-5x set.
+    wb->user().click(radio(1));
+    runTransfer([&] { wb->user().click(W::kLoggerRead); });
+    EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Indeterminate);
+    readAll();
+    EXPECT_EQ(wb->check(W::kCurrent), ui::Check::Checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, WorkbenchFlow, ::testing::ValuesIn(params::kAllModels),

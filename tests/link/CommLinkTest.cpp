@@ -278,9 +278,9 @@ TEST_F(LinkFixture, NotificationsCarryTheirOwnText) {
     link->linkState = ParamAnswer;
     feed("APar/L/1/0/first\rAPar/L/1/0/second\r");
     auto items = poster.items();
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[1].text, u"APar/L/1/0/first");  // not overwritten by the next line
-    EXPECT_EQ(items[3].text, u"APar/L/1/0/second");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, u"APar/L/1/0/first");  // not overwritten by the next line
+    EXPECT_EQ(items[1].text, u"APar/L/1/0/second");
 }
 
 }  // namespace

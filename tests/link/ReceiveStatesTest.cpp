@@ -65,14 +65,14 @@ const StateCase kCases[] = {
     {"answerNoCarrier", Answer, "K1\rNO CARRIER\r",
      {"show:K1", "list:K1", "show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle, "K1\r"},
     {"loggerCharset", Answer, "Z\x9F" "rich\r", {"show:Zürich", "list:Zürich"}, Answer, "Z\x9F" "rich\r"},
-    // ParamAnswer: every line to the owner, converted.
-    {"paramLine", ParamAnswer, "APar/E/1/0/Z\x9F" "rich\r",
-     {"show:APar/E/1/0/Zürich", "PARAM_LINE:0:APar/E/1/0/Zürich"}, ParamAnswer},
-    {"paramOk", ParamAnswer, "ok\r", {"show:ok", "PARAM_LINE:0:ok"}, ParamAnswer},
-    {"paramLogoff", ParamAnswer, "logoff\r", {"show:logoff", "END:0"}, kParamLoggedOff},
-    {"paramUnbk", ParamAnswer, "Unbk\r", {"show:Unbk", "box:Parametrierung abgebrochen:Unbk", "END:1:Unbk"}, ParamAnswer},
+    // ParamAnswer: every line to the owner, converted; none in its status line
+    // (the session shows what it does instead of the protocol).
+    {"paramLine", ParamAnswer, "APar/E/1/0/Z\x9F" "rich\r", {"PARAM_LINE:0:APar/E/1/0/Zürich"}, ParamAnswer},
+    {"paramOk", ParamAnswer, "ok\r", {"PARAM_LINE:0:ok"}, ParamAnswer},
+    {"paramLogoff", ParamAnswer, "logoff\r", {"END:0"}, kParamLoggedOff},
+    {"paramUnbk", ParamAnswer, "Unbk\r", {"box:Parametrierung abgebrochen:Unbk", "END:1:Unbk"}, ParamAnswer},
     {"paramEot", ParamAnswer, "\x04", {"END:0"}, ParamAnswer},
-    {"paramNoCarrier", ParamAnswer, "NO CARRIER\r", {"show:NO CARRIER", "box:Kein Empfang!", "END:1"}, Idle},
+    {"paramNoCarrier", ParamAnswer, "NO CARRIER\r", {"box:Kein Empfang!", "END:1"}, Idle},
     // RawData: lines unchanged into the file, the EOT after the partial line.
     {"rawData", RawData, "\x01R7 head\r\nQK1\r\x02" "D\x90\x90\x90\r\x03" "ab\x04",
      {"END:0"}, RawData, "\x01R7 head\rQK1\r\x02" "D\x90\x90\x90\r\x03" "ab\x04"},

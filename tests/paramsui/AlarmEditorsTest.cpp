@@ -143,8 +143,11 @@ TEST_F(ConnectionEditorTest, EmptyProfileFoldersLeaveTheProfileLinesAndCentres) 
     ConnectionEditor ed(params, state, nullptr, &paths);
     loop.open(ed);
     EXPECT_EQ(ed.text(RecordEditor::kTitle), u"Station BY001 / 4711");
-    EXPECT_EQ(ed.itemCount(ConnectionEditor::kModemType), 0);
-    EXPECT_EQ(ed.itemCount(ConnectionEditor::kSms), 0);
+    // No profile: the lists hold what the logger holds, marked as its own.
+    EXPECT_EQ(ed.itemCount(ConnectionEditor::kModemType), 1);
+    EXPECT_EQ(ed.text(ConnectionEditor::kModemType), u"Altmodem (im Logger)");
+    EXPECT_EQ(ed.text(ConnectionEditor::kSms), u"+4917 (im Logger)");
+    EXPECT_EQ(ed.itemCount(ConnectionEditor::kPager), 0);  // the record holds no pager centre
     ed.user().click(ConnectionEditor::kPc);
     ed.user().click(RecordEditor::kQuit);
     EXPECT_TRUE(ed.ended());

@@ -76,6 +76,11 @@ TEST_F(ChannelEditorTest, InputListShowsCodesByTheirEntriesAndStoresTheChosenCod
     ed.user().choose(ChannelEditor::kInput, u"Messk.2:");
     ed.user().click(RecordEditor::kNext);
     EXPECT_EQ(ch(0).input, 65u);
+    // "keiner" chosen over a code the list does not know: the code becomes 0.
+    ed.user().choose(ChannelEditor::kInput, u"keiner");
+    ed.user().click(RecordEditor::kPrevious);
+    EXPECT_EQ(ch(1).input, 0u);
+    EXPECT_EQ(ed.control(ChannelEditor::kCalculation).items.front().text, u"keine");
 }
 
 TEST_F(ChannelEditorTest, MomOptToSummeClearsTheHysteresis) {
@@ -101,7 +106,7 @@ TEST_F(ChannelEditorTest, AHysteresisLeftAsShownKeepsItsExactValue) {
     ch(0).hysteresis = 0.125f;
     ChannelEditor ed(params, state, nullptr);
     loop.open(ed);
-    EXPECT_EQ(ed.text(ChannelEditor::kHysteresis), u"0.1");
+    EXPECT_EQ(ed.text(ChannelEditor::kHysteresis), u"0.125");  // the decimals the value needs
     ed.user().click(RecordEditor::kNext);
     EXPECT_EQ(ch(0).hysteresis, 0.125f);
     ed.user().click(RecordEditor::kPrevious);
@@ -251,6 +256,33 @@ TEST_F(SetValueTest, OtherMeasurandsAndGw8TakeTheValueAsTyped) {
     d8.user().type(SetValueDialog::kNewValue, u"1.25");
     d8.user().click(SetValueDialog::kToLogger);
     EXPECT_FLOAT_EQ(shared.setValue.pending, 1.25f);
+}
+
+TEST_F(SetValueTest, Gw8AsksBeforeAValueOutsideTheRange) {
+    ModelParams gw8(Model::GW8, shared);
+    gw8.gw8().channelCount = 1;
+    params::Gw8ChannelRecord& g = gw8.gw8().channels[0];
+    g.measurand = 3;
+    g.decimals = 2;
+    g.rangeLow = 0;
+    g.rangeHigh = 50;
+    SetValueDialog d(gw8, state, nullptr);
+    loop.open(d);
+    d.user().type(SetValueDialog::kNewValue, u"999");
+    loop.answer(ui::Answer::No);
+    d.user().click(SetValueDialog::kToLogger);
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_EQ(loop.messages()[0].box.text,
+              u"Der neue Wert 999.000 liegt au\u00DFerhalb des Messbereichs 0.00 ..50.00 [ \u00B0C ].\r\n"
+              u"Trotzdem senden?");
+    EXPECT_FLOAT_EQ(shared.setValue.pending, 0.0f);  // not taken
+    loop.answer(ui::Answer::Yes);
+    d.user().click(SetValueDialog::kToLogger);
+    EXPECT_FLOAT_EQ(shared.setValue.pending, 999.0f);
+    d.user().type(SetValueDialog::kNewValue, u"49,5");  // inside: no question
+    d.user().click(SetValueDialog::kToLogger);
+    EXPECT_EQ(loop.messages().size(), 2u);
+    EXPECT_FLOAT_EQ(shared.setValue.pending, 49.5f);
 }
 
 }  // namespace

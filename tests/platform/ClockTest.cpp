@@ -43,11 +43,15 @@ TEST(SystemClock, SouthernZoneFindsItsStandardTimeInJuly) {
     EXPECT_EQ(z.daylightBias, -60);
 }
 
-TEST(SystemClock, ZoneWithoutDaylightSavingIsUnknown) {
-    ZoneScope zone("UTC");
-    sys::TimeZone z = sys::SystemClock().timeZone();
-    EXPECT_EQ(z.state, sys::ZoneState::Unknown);
-    EXPECT_EQ(z.daylightBias, 0);
+TEST(SystemClock, AZoneWithoutDaylightSavingIsKnownAndOnlyAnUnnamedOneIsNot) {
+    for (const char* name : {"UTC", "Etc/UTC", "Asia/Tokyo", "JST-9"}) {
+        ZoneScope zone(name);
+        sys::TimeZone z = sys::SystemClock().timeZone();
+        EXPECT_EQ(z.state, sys::ZoneState::Standard) << name;
+        EXPECT_EQ(z.daylightBias, 0) << name;
+    }
+    ZoneScope zone("Nirgendwo/Nirgends");  // the C library takes UTC, the zone is not set
+    EXPECT_EQ(sys::SystemClock().timeZone().state, sys::ZoneState::Unknown);
 }
 
 TEST(SystemClock, LocalTimeFollowsTheZone) {

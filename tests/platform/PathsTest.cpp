@@ -57,10 +57,23 @@ TEST(Paths, StoredPaths) {
     const std::filesystem::path root = "/r";
     EXPECT_EQ(resolveStoredPath(root, u"SVData\\GWD-0001.rdt"), "/r/SVData/GWD-0001.rdt");
     EXPECT_EQ(resolveStoredPath(root, u"\\SVData\\x.rdt"), "/r/SVData/x.rdt");
-    EXPECT_EQ(resolveStoredPath(root, u"/tmp/export.rdt"), "/tmp/export.rdt");
     EXPECT_EQ(resolveStoredPath(root, u"My Documents\\Solvadin\\- Import Logbuch.TXT"),
               "/r/My Documents/Solvadin/- Import Logbuch.TXT");
     EXPECT_EQ(resolveStoredPath(root, u"M\u00fcnchen.rdt"), "/r/München.rdt");
+    EXPECT_EQ(resolveStoredPath(root, u"SVData\\..\\x.rdt"), "/r/SVData/../x.rdt");  // still below the root
+}
+
+// A path that leads out of the root resolves to nothing: no reader or writer
+// ever reaches outside it through a stored path.
+TEST(Paths, StoredPathsOutsideTheRootResolveToNothing) {
+    for (const char16_t* stored : {u"/tmp/export.rdt", u"..\\x.rdt", u"SVData\\..\\..\\x.rdt", u"../x",
+                                   u"\\..\\etc\\passwd", u"SVData/./../../x", u"a\\b\\..\\..\\..\\x"}) {
+        SCOPED_TRACE(sys::toUtf8(stored));
+        EXPECT_FALSE(storedPathInside(stored));
+        EXPECT_TRUE(resolveStoredPath("/r", stored).empty());
+    }
+    for (const char16_t* stored : {u"SVData\\x.rdt", u"a\\..\\b", u"...\\x", u"x..y.rdt", u"\\SVData\\x"})
+        EXPECT_TRUE(storedPathInside(stored)) << sys::toUtf8(stored);
 }
 
 TEST(Paths, SafeFileNameParts) {

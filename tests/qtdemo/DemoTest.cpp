@@ -49,3 +49,28 @@ TEST(Demo, ScreenshotOnAFreshRootEndsAfterTheUnknownStationQuestion) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
 }
+
+// Without --root the demo plays on a temporary root of its own and removes it
+// at the end: the user's root (here STAVRIX_ROOT) gets nothing.
+TEST(Demo, WithoutARootTheUsersDataStayAlone) {
+    testsupport::TempRoot user, tmp;
+    auto r = testsupport::runProgram(testsupport::programPath("stavrix"),
+                                     {"--demo", "--screenshot", (tmp.path() / "demo.png").string()},
+                                     {"QT_QPA_PLATFORM=offscreen", "STAVRIX_ROOT=" + user.path().string(),
+                                      "TMPDIR=" + tmp.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Vorf\u00fchrung auf dem vor\u00fcbergehenden Ordner " + tmp.path().string() + "/stavrix-demo-"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(user.path()));
+    for (const std::string& name : testsupport::folderEntries(tmp.path()))
+        EXPECT_NE(name.rfind("stavrix-demo-", 0), 0u) << name;  // removed at the end
+    EXPECT_TRUE(std::filesystem::exists(tmp.path() / "demo.png"));
+}
+
+TEST(Demo, WithoutADisplayTheProgramSaysSoInGerman) {
+    auto r = testsupport::runProgram(testsupport::programPath("stavrix"), {},
+                                     {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("stavrix braucht eine grafische Oberfl\u00e4che"), std::string::npos) << r.err;
+}

@@ -188,5 +188,5 @@ TEST(QtGraph, PlotPicturesOpen) {
     }
     r = testsupport::runCli(root.path().string(), {"plot", "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("Rückgabewerte"), std::string::npos);
+    EXPECT_NE(r.out.find("Ende:"), std::string::npos);
 }

@@ -62,9 +62,11 @@ TEST(Gw8Files, NamesAndQuietTime) {
     EXPECT_EQ(gw8StoredPath(s, kQueryStatistics), u"SVData\\StatData\\08_15-4711.svs");
     EXPECT_EQ(gw8StoredPath(s, kQueryPeriodic), u"SVData\\PeriData\\08_15-4711.svp");
     EXPECT_EQ(gw8StoredPath(s, kQueryMomentary), u"");
-    EXPECT_EQ(periodicSilenceMs(0), 10000);
-    EXPECT_EQ(periodicSilenceMs(1), 10000);
-    EXPECT_EQ(periodicSilenceMs(20), 60000);
+    // Between lines: two intervals and 30 s (60 s: 150 s; 600 s: 20.5 minutes).
+    EXPECT_EQ(periodicSilenceMs(0), 32000);
+    EXPECT_EQ(periodicSilenceMs(1), 32000);
+    EXPECT_EQ(periodicSilenceMs(60), 150000);
+    EXPECT_EQ(periodicSilenceMs(600), 1230000);
 }
 
 TEST(Gw8Files, SaveReplacesTheChosenFileWhole) {

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "core/Charset.h"
+#include "core/LoggerModel.h"
 #include "params/protocol/LineInterpreter.h"
 #include "params/protocol/PutFormatter.h"
 #include "params/protocol/RecordCodec.h"
+#include "params/protocol/RecordCompare.h"
 #include "params/protocol/WireFormat.h"
 #include "platform/sys/LocalText.h"
 #include "platform/ui/EventLoop.h"
@@ -86,6 +88,81 @@ bool startsWith(std::u16string_view s, std::u16string_view prefix) { return s.su
 template <std::size_t N>
 void setField(char16_t (&field)[N], std::u16string_view text) { sys::writeField(field, text); }
 
+// How often a garbled answer is asked for again before the transfer fails.
+constexpr int kMaxReasks = 3;
+
+bool allDigits(std::u16string_view s) {
+    if (!s.empty() && (s[0] == u'-' || s[0] == u'+')) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char16_t c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool decimal(std::u16string_view s) {
+    const std::size_t dot = s.find(u'.');
+    if (dot == std::u16string_view::npos) return allDigits(s);
+    const std::u16string_view frac = s.substr(dot + 1);
+    return allDigits(s.substr(0, dot)) && (frac.empty() || (frac[0] != u'-' && frac[0] != u'+' && allDigits(frac)));
+}
+
+bool generalNumber(std::u16string_view s) {
+    if (s.empty()) return false;
+    for (char16_t c : s)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+    return true;
+}
+
+bool timeOfDay(std::u16string_view s) {
+    const std::size_t colon = s.find(u':');
+    return colon != std::u16string_view::npos && allDigits(s.substr(0, colon)) && allDigits(s.substr(colon + 1));
+}
+
+// The fields of a record answer have the form their types give them and there
+// are as many as the model answers with: a byte lost or changed on the way
+// mostly breaks one of them. (A changed digit or letter does not; the check at
+// the end of the transfer finds those.)
+bool wellFormed(const ModelTable& model, const RecordSpec& spec, std::u16string_view fields) {
+    std::size_t expected = 0;
+    for (const FieldSpec& f : spec.fields)
+        if (f.useFor(model.id) != kAbsent) ++expected;
+    if (expected == 0) return true;
+    if (static_cast<std::size_t>(std::count(fields.begin(), fields.end(), u'/')) != expected - 1) return false;
+    std::size_t i = 0;
+    for (const FieldSpec& f : spec.fields) {
+        if (f.useFor(model.id) == kAbsent) continue;
+        const std::size_t end = fields.find(u'/');
+        const std::u16string_view v = fields.substr(0, end);
+        fields = end == std::u16string_view::npos ? std::u16string_view() : fields.substr(end + 1);
+        ++i;
+        bool ok = true;
+        switch (f.type) {
+            case FieldType::U32:
+            case FieldType::MinFlag: ok = allDigits(v); break;
+            case FieldType::F32: ok = decimal(v); break;
+            case FieldType::Word: ok = v == widen(f.name); break;
+            case FieldType::ClockTime:
+            case FieldType::TimerShift: ok = timeOfDay(v); break;
+            case FieldType::PointPair: {
+                const std::size_t tab = v.find(u'\t');
+                ok = tab != std::u16string_view::npos && generalNumber(v.substr(0, tab)) && generalNumber(v.substr(tab + 1));
+                break;
+            }
+            case FieldType::Text:
+                for (char16_t c : v) ok = ok && c >= 0x20 && c != 0x7F;
+                break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The logger types the program knows ("RM-7" ...), told by a type text ("VRM7").
+std::u16string_view knownType(std::u16string_view typeText) {
+    return core::stationTypeOfIdentity(u"-/-/-/" + std::u16string(typeText));
+}
+
 }  // namespace
 
 // The interpreter's view of the session: the shared request values, the link,
@@ -131,9 +208,12 @@ bool ParamSession::viaModem() const {
 // ---- Helpers -------------------------------------------------------------------------
 
 void ParamSession::send(ui::Dialog& w, std::string_view bytes) {
+    // A session that has ended sends nothing more (a late timer or answer).
+    if (phase_ == Phase::Idle || phase_ == Phase::Ready) return;
     link_.sendText(bytes);
     // Every line the session sends waits for a reply: from now on silence counts.
-    if (phase_ == Phase::Login || phase_ == Phase::Mode || phase_ == Phase::Transfer) silence_.arm(w);
+    if (phase_ == Phase::Login || phase_ == Phase::Mode || phase_ == Phase::Transfer || phase_ == Phase::Check)
+        silence_.arm(w);
 }
 
 void ParamSession::setIf(ui::Dialog& w, int id, std::u16string_view text) {
@@ -166,6 +246,7 @@ void ParamSession::stopTimers(ui::Dialog& w) {
 void ParamSession::finish(ui::Dialog& w, ParamOutcome outcome) {
     stopTimers(w);
     clearRequests();
+    await_ = Awaiting{};
     outcome_ = outcome;
     phase_ = outcome == ParamOutcome::Done || outcome == ParamOutcome::NotInService ? Phase::Ready : Phase::Idle;
     if (w.isOpen()) w.setCursor(ui::Cursor::Arrow);
@@ -174,8 +255,30 @@ void ParamSession::finish(ui::Dialog& w, ParamOutcome outcome) {
 
 void ParamSession::fail(ui::Dialog& w, ParamOutcome outcome, std::u16string_view message) {
     link_.linkState = Idle;
+    failure_ = message;
     finish(w, outcome);
-    if (!message.empty()) w.message(std::u16string(message));
+    if (!message.empty()) {
+        status(w, message.substr(0, message.find(u'\r')));
+        if (w.isOpen()) w.message(std::u16string(message));
+    }
+}
+
+// A failure in parameter mode: the logger is left ("logoff", so that nothing
+// half sent is taken) and the next transfer logs in again.
+void ParamSession::endSession(ui::Dialog& w) {
+    if (link_.isOpen()) link_.sendText(std::string_view("logoff\r"));
+    state_.connectPhase = 0;
+    (void)w;
+}
+
+void ParamSession::abort(ui::Dialog& w) {
+    if (!busy()) return;
+    if (link_.isOpen() && link_.linkState != Idle) link_.sendText(std::string_view("logoff\r"));
+    state_.connectPhase = 0;
+    link_.linkState = Idle;
+    failure_ = u"\u00DCbertragung abgebrochen";
+    finish(w, ParamOutcome::Aborted);
+    phase_ = Phase::Idle;
 }
 
 // ---- Start -----------------------------------------------------------------------------
@@ -185,6 +288,20 @@ void ParamSession::start(ui::Dialog& window) {
     outcome_ = ParamOutcome::None;
     loggedOffOnce_ = false;
     pendingCommand_ = 0;
+    await_ = Awaiting{};
+    wrote_ = state_.writeRequest != 0;
+    transferred_.clear();
+    checkAt_ = 0;
+    differences_.clear();
+    notes_.clear();
+    unsent_.clear();
+    failure_.clear();
+    if (!sent_) {
+        sent_ = std::make_unique<ModelParams>(params_.model(), scratch_);
+        readBack_ = std::make_unique<ModelParams>(params_.model(), scratch_);
+    }
+    sent_->zero();
+    readBack_->zero();
     link_.ownerWindow = window.window();
     window.setCursor(ui::Cursor::Wait);
     if (state_.connectPhase == 0 && viaModem()) {
@@ -246,7 +363,10 @@ void ParamSession::onConnected(ui::Dialog& w) {
         setField(station.loggerUser, sys::readField(ctx_.settings.users[u].loggerUser));
         setField(station.loggerPassword, sys::readField(ctx_.settings.users[u].loggerPassword));
     }
-    if (!host_.askLogin(w, station)) {
+    silence_.stop(w);
+    const bool confirmed = host_.askLogin(w, station);
+    if (phase_ != Phase::Start) return;  // ended while the dialog was open
+    if (!confirmed) {
         link_.linkState = Idle;
         finish(w, ParamOutcome::LoginCancelled);
         return;
@@ -353,7 +473,11 @@ void ParamSession::onLogin(ui::Dialog& w, const ui::Payload& payload) {
         w.setTimer(kAnswerTimer, 4000);
         return;
     }
-    if (!t.typePrefix.empty() && !startsWith(state_.loggerTypeText, t.typePrefix)) {
+    // A logger that names another model the program knows is that model,
+    // whatever the model's own check lets pass.
+    const std::u16string_view named = knownType(state_.loggerTypeText);
+    const bool otherModel = !named.empty() && named != widen(params_.table().name);
+    if (otherModel || (!t.typePrefix.empty() && !startsWith(state_.loggerTypeText, t.typePrefix))) {
         link_.sendText(std::string_view("logoff\r"));
         state_.connectPhase = 0;
         fail(w, ParamOutcome::WrongType,
@@ -362,9 +486,13 @@ void ParamSession::onLogin(ui::Dialog& w, const ui::Payload& payload) {
     }
     const std::u16string connected = owner + u"/" + number;
     if (connected != params_.stationIdText) {
+        // Nobody answers the logger while the user decides: the silence watch
+        // waits, and a session ended meanwhile goes no further.
+        silence_.stop(w);
         const ui::Answer a = w.message(u"Sie sind mit der Station " + connected + u" verbunden!\r\nDie gespeicherten "
                                        u"Parameter sind von " + params_.stationIdText + u"!",
                                        u"Logger parametrieren", ui::Icon::Stop, ui::Buttons::OkCancel);
+        if (phase_ != Phase::Start && phase_ != Phase::Login) return;
         if (a != ui::Answer::Ok) {
             link_.sendText(std::string_view("logoff\r"));
             state_.connectPhase = 0;
@@ -388,28 +516,210 @@ void ParamSession::onLogin(ui::Dialog& w, const ui::Payload& payload) {
 }
 
 void ParamSession::onParamLine(ui::Dialog& w, const std::u16string& line) {
-    if (phase_ != Phase::Mode && phase_ != Phase::Transfer) return;
+    if (phase_ != Phase::Mode && phase_ != Phase::Transfer && phase_ != Phase::Check) return;
     w.killTimer(kAnswerTimer);
     if (line.empty()) return;
+    // The logger's refusals end the transfer, whatever was asked.
+    if (startsWith(line, u"NoParams")) return refuse(w, u"NoParams");
+    if (startsWith(line, u"Not ")) return refuse(w, line);
+    if (phase_ == Phase::Check) {
+        onCheckAnswer(w, line);
+        // A command the interpreter gave the window ("Vom Logger" after a
+        // password was sent) goes once the transfer is over, so that it can start the next.
+        if (pendingCommand_ && phase_ == Phase::Ready && w.isOpen())
+            w.loop().sendCommand(w.window(), std::exchange(pendingCommand_, 0));
+        return;
+    }
+    const bool answer = await_.what == Awaiting::What::Answer;
+    const RecordRef asked{await_.kind, await_.slot};
+    if (phase_ == Phase::Transfer && !accept(w, line)) return;
     phase_ = Phase::Transfer;
     WindowLineHost lineHost(*this, w);
     const int go = interpretLine(params_, line, lineHost);
+    if (answer) {
+        // What was stored is looked at again at the end.
+        const RecordSpec* spec = params_.table().record(asked.kind);
+        if (spec && spec->read && asked.slot < recordsInUse(params_.bytes(), *spec)) transferred_.push_back(asked);
+    }
     bool sent = false;
     if (go == 1) {
         sent = readStep(w);
         if (!sent) sent = writeStep(w);
     }
-    if (go == 0 && startsWith(line, u"Not ")) {
-        finish(w, ParamOutcome::NotInService);
-    } else if (go == 0 && startsWith(line, u"Unbk")) {
-        finish(w, ParamOutcome::Refused);
-    } else if (go == 1 && !sent && !state_.transferring()) {
-        finish(w, ParamOutcome::Done);  // the last answer, or the logger's "ok" to the last put
-    }
+    if (go == 1 && !sent && !state_.transferring()) transferDone(w);  // the last answer, or the "ok" to the last put
     // A command the interpreter gave the window ("Vom Logger" after a password
     // was sent) goes once the transfer is over, so that it can start the next.
     if (pendingCommand_ && phase_ == Phase::Ready && w.isOpen())
         w.loop().sendCommand(w.window(), std::exchange(pendingCommand_, 0));
+}
+
+// ---- Every line checked against its request ------------------------------------------------
+
+bool ParamSession::answers(std::u16string_view line) const {
+    if (await_.kind == Kind::DateTime) return startsWith(line, u"ADaz/Z/");
+    // The kind, group and record number asked for, then the fields.
+    const std::u16string prefix = linePrefix(u'A', await_.kind, await_.slot + 1) + u'/';
+    if (!startsWith(line, prefix)) return false;
+    const std::u16string_view fields = line.substr(prefix.size());
+    if (await_.kind == Kind::SetValue) return decimal(splitFields(fields)[2]);
+    const RecordSpec* spec = params_.table().record(await_.kind);
+    return !spec || wellFormed(params_.table(), *spec, fields);
+}
+
+bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
+    using What = Awaiting::What;
+    switch (await_.what) {
+        case What::Nothing: return true;
+        case What::Answer:
+            if (!answers(line)) {
+                reask(w, line);
+                return false;
+            }
+            await_.what = What::Nothing;
+            return true;
+        case What::Echo: {
+            std::string sent = await_.bytes;
+            if (!sent.empty() && sent.back() == '\r') sent.pop_back();
+            if (line == core::loggerBytesToLocal(sent)) {
+                // What the logger holds now is what the put carried.
+                if (const RecordSpec* spec = params_.table().record(await_.kind)) {
+                    const std::size_t at = linePrefix(u'P', await_.kind, await_.slot + 1).size() + 1;
+                    decodeRecord(params_.table(), *spec, slotBytes(sent_->bytes(), *spec, await_.slot),
+                                 splitFields(std::u16string_view(line).substr(std::min(at, line.size()))),
+                                 Direction::Put);
+                    if (spec->read) transferred_.push_back({await_.kind, await_.slot});
+                    else notes_.push_back(recordLabel(params_.model(), await_.kind, await_.slot) +
+                                          u" nicht gepr\u00FCft: nicht vom Logger lesbar");
+                }
+                await_.what = What::Ok;
+                return true;
+            }
+            const std::u16string what = recordLabel(params_.model(), await_.kind, await_.slot);
+            endSession(w);
+            fail(w, ParamOutcome::Disturbed,
+                 u"\u00DCbertragung gest\u00F6rt: " + what + u" kam anders zur\u00FCck:\r\n" + line +
+                     u"\r\nstatt\r\n" + core::loggerBytesToLocal(sent) +
+                     u"\r\nNicht best\u00E4tigt. Der Logger kann eine Teil\u00E4nderung enthalten.");
+            return false;
+        }
+        case What::Ok:
+            if (line == u"ok") {
+                await_.what = What::Nothing;
+                return true;
+            }
+            {
+                const std::u16string what = recordLabel(params_.model(), await_.kind, await_.slot);
+                endSession(w);
+                fail(w, ParamOutcome::Disturbed,
+                     u"\u00DCbertragung gest\u00F6rt: keine Best\u00E4tigung f\u00FCr " + what + u" (" + line +
+                         u").\r\nDer Logger kann eine Teil\u00E4nderung enthalten.");
+            }
+            return false;
+    }
+    return true;
+}
+
+void ParamSession::reask(ui::Dialog& w, std::u16string_view why) {
+    (void)why;
+    if (await_.reasks >= kMaxReasks) {
+        const std::u16string what = recordLabel(params_.model(), await_.kind, await_.slot);
+        endSession(w);
+        fail(w, ParamOutcome::Disturbed, u"\u00DCbertragung gest\u00F6rt: " + what + u" (nach " +
+                                             formatU32(kMaxReasks) + u" Versuchen)");
+        return;
+    }
+    ++await_.reasks;
+    link_.resetReceiveLine();
+    send(w, await_.bytes);
+}
+
+void ParamSession::refuse(ui::Dialog& w, std::u16string_view word) {
+    std::u16string what = u"den Parametermodus";
+    if (await_.what != Awaiting::What::Nothing || phase_ == Phase::Check)
+        what = recordLabel(params_.model(), await_.kind, await_.slot);
+    endSession(w);
+    fail(w, ParamOutcome::Refused, u"Der Logger lehnt " + what + u" ab (" + std::u16string(word) + u")");
+}
+
+void ParamSession::sendQuery(ui::Dialog& w, Kind kind, std::uint32_t slot, std::uint32_t number) {
+    await_ = Awaiting{Awaiting::What::Answer, queryLine(kind, number), kind, slot, 0};
+    send(w, await_.bytes);
+}
+
+void ParamSession::sendPut(ui::Dialog& w, Kind kind, std::uint32_t slot, const std::string& line) {
+    await_ = Awaiting{Awaiting::What::Echo, line, kind, slot, 0};
+    send(w, line);
+}
+
+// ---- The check at the end ---------------------------------------------------------------------
+
+void ParamSession::transferDone(ui::Dialog& w) {
+    if (!unsent_.empty()) {
+        std::u16string kinds;
+        for (std::size_t i = 0; i < unsent_.size(); ++i)
+            kinds += (i == 0 ? u"" : i + 1 == unsent_.size() ? u" und " : u", ") + recordPlural(unsent_[i]);
+        notes_.insert(notes_.begin(), kinds + u" nicht gesendet: nicht vom Logger lesbar");
+    }
+    if (!state_.verify || transferred_.empty()) {
+        for (const std::u16string& n : notes_) status(w, n);
+        finish(w, ParamOutcome::Done);
+        return;
+    }
+    phase_ = Phase::Check;
+    checkAt_ = 0;
+    nextCheck(w);
+}
+
+void ParamSession::nextCheck(ui::Dialog& w) {
+    if (checkAt_ < transferred_.size()) {
+        const RecordRef r = transferred_[checkAt_];
+        progress(w, recordLabel(params_.model(), r.kind, r.slot) + u" pr\u00FCfen");
+        sendQuery(w, r.kind, r.slot, r.kind == Kind::Connection && traits(params_.model()).fixedConnection ? 1 : r.slot + 1);
+        return;
+    }
+    if (!differences_.empty()) {
+        std::u16string text = u"Der Logger h\u00E4lt andere Werte als gesendet:";
+        for (const FieldDifference& d : differences_) text += u"\r\n" + d.text();
+        fail(w, ParamOutcome::VerifyFailed, text);
+        return;
+    }
+    for (const std::u16string& n : notes_) status(w, n);
+    finish(w, ParamOutcome::Done);
+}
+
+void ParamSession::onCheckAnswer(ui::Dialog& w, const std::u16string& line) {
+    if (!answers(line)) return reask(w, line);
+    const RecordRef r = transferred_[checkAt_];
+    const RecordSpec* spec = params_.table().record(r.kind);
+    const std::size_t at = linePrefix(u'A', r.kind, r.slot + 1).size() + 1;
+    decodeRecord(params_.table(), *spec, slotBytes(readBack_->bytes(), *spec, r.slot),
+                 splitFields(std::u16string_view(line).substr(std::min(at, line.size()))), Direction::Answer);
+    std::vector<FieldDifference> diffs =
+        compareRecords(wrote_ ? *sent_ : params_, *readBack_, r.kind, r.slot,
+                       wrote_ ? CompareFields::SentAndRead : CompareFields::Read);
+    if (!diffs.empty()) {
+        if (await_.reasks < kMaxReasks) {
+            // A read is taken again: two answers that agree are what the logger holds.
+            if (!wrote_) {
+                WindowLineHost lineHost(*this, w);
+                interpretLine(params_, line, lineHost);
+            }
+            ++await_.reasks;
+            link_.resetReceiveLine();
+            send(w, await_.bytes);
+            return;
+        }
+        if (!wrote_) {
+            endSession(w);
+            fail(w, ParamOutcome::Disturbed, u"\u00DCbertragung gest\u00F6rt: " +
+                                                 recordLabel(params_.model(), r.kind, r.slot) + u" (nach " +
+                                                 formatU32(kMaxReasks) + u" Versuchen)");
+            return;
+        }
+        differences_.insert(differences_.end(), diffs.begin(), diffs.end());
+    }
+    ++checkAt_;
+    nextCheck(w);
 }
 
 void ParamSession::onEnd(ui::Dialog& w, const ui::Payload& payload) {
@@ -424,31 +734,40 @@ void ParamSession::onEnd(ui::Dialog& w, const ui::Payload& payload) {
     }
     const bool unbk = payload.number == 1 && payload.text == u"Unbk";
     if (unbk) {
-        state_.connectPhase = 0;
-        w.message(u"logoff\r");
-        link_.sendText(std::string_view("logoff\r"));
-    } else if (payload.number == 1) {
-        state_.connectPhase = 0;  // the line went (the link said so)
+        // The logger refused what was asked last ("Parametrierung abgebrochen"
+        // has been shown by the link).
+        link_.linkState = Idle;
+        refuse(w, u"Unbk");
+        return;
     }
-    status(w, u"Fertig!!");
+    if (payload.number == 1) state_.connectPhase = 0;  // the line went (the link said so)
     link_.linkState = Idle;
     ParamOutcome outcome = ParamOutcome::Refused;
-    if (was == Phase::ModemInit || was == Phase::Dialling) outcome = ParamOutcome::NoConnection;
-    else if (payload.number == 1 && !unbk) outcome = ParamOutcome::LineLost;
+    std::u16string text = u"Der Logger hat sich abgemeldet.";
+    if (was == Phase::ModemInit || was == Phase::Dialling) {
+        outcome = ParamOutcome::NoConnection;
+        text.clear();  // the link told why
+    } else if (payload.number == 1) {
+        outcome = ParamOutcome::LineLost;
+        text = u"Verbindung zum Logger unterbrochen!";
+    }
     if (payload.number == 0) state_.connectPhase = 0;  // logged off, or the transfer ended
+    failure_ = text;
+    if (!text.empty()) status(w, text);
     finish(w, outcome);
 }
 
 void ParamSession::onBadPassword(ui::Dialog& w) {
     if (phase_ == Phase::Idle) return;
     state_.connectPhase = 0;
-    status(w, u"Fertig!!");
+    failure_ = u"Falsches Passwort!!";
+    status(w, failure_);
     link_.linkState = Idle;
     finish(w, ParamOutcome::BadPassword);
 }
 
 void ParamSession::onSilence(ui::Dialog& w) {
-    if (phase_ != Phase::Login && phase_ != Phase::Mode && phase_ != Phase::Transfer) return;
+    if (phase_ != Phase::Login && phase_ != Phase::Mode && phase_ != Phase::Transfer && phase_ != Phase::Check) return;
     state_.connectPhase = 0;
     fail(w, ParamOutcome::Silent, u"Keine Antwort vom Logger!");
 }
@@ -502,7 +821,7 @@ void ParamSession::advance(std::uint32_t& request, std::uint32_t code, bool writ
 bool ParamSession::readStep(ui::Dialog& w) {
     const std::uint32_t code = state_.readRequest;
     if (code == 400) {
-        send(w, queryLine(Kind::SetValue, state_.recordIndex + 1));
+        sendQuery(w, Kind::SetValue, state_.recordIndex, state_.recordIndex + 1);
         state_.readRequest = 0;
         return true;
     }
@@ -515,7 +834,7 @@ bool ParamSession::readStep(ui::Dialog& w) {
     const Kind kind = params_.model() == Model::GW8 && code == 5 ? Kind::SetValue : static_cast<Kind>(code);
     const std::uint32_t number = numberOf(code);
     if (kind != Kind::SetValue) progress(w, withNumber(p->read, number));
-    send(w, queryLine(kind, number));
+    sendQuery(w, kind, number - 1, number);
     advance(state_.readRequest, code, false);
     return true;
 }
@@ -529,9 +848,10 @@ bool ParamSession::writeStep(ui::Dialog& w) {
     };
     if (code == 400 || code == 12) {
         auto line = put(code, slot);
+        const Kind kind = static_cast<Kind>(code);
         code = 0;
         if (!line) return false;
-        send(w, *line);
+        sendPut(w, kind, slot, *line);
         return true;
     }
     if (code == 20) {
@@ -541,13 +861,20 @@ bool ParamSession::writeStep(ui::Dialog& w) {
             code = 0;
             return false;
         }
-        send(w, *line);
+        sendPut(w, Kind::DataDeletion, 0, *line);
         return true;
     }
     // A kind the model does not send is passed over: nothing goes out for it,
     // and nothing is waited for. The request is moved past such kinds at once,
     // so that it is 0 while the last put is confirmed.
-    auto lineFor = [&](std::uint32_t c) {
+    auto lineFor = [&](std::uint32_t c) -> std::optional<std::string> {
+        // A kind the model never reads holds nothing of the logger's, so a
+        // write of all groups leaves the logger's own (unless asked for).
+        const RecordSpec* spec = params_.table().record(static_cast<Kind>(c));
+        if (spec && !spec->read && state_.transferScope == 3 && !state_.includeUnread) {
+            if (std::find(unsent_.begin(), unsent_.end(), spec->kind) == unsent_.end()) unsent_.push_back(spec->kind);
+            return std::nullopt;
+        }
         const std::uint32_t at = c == 2 && traits(params_.model()).fixedConnection ? 0 : state_.recordIndex;
         return put(c, at);
     };
@@ -562,7 +889,7 @@ bool ParamSession::writeStep(ui::Dialog& w) {
         advance(code, current, true);
         skipSilentKinds();
         if (const ProgressText* p = progressOf(current)) progress(w, withNumber(p->write, number));
-        send(w, *line);
+        sendPut(w, static_cast<Kind>(current), number - 1, *line);
         return true;
     }
     code = 0;

@@ -19,14 +19,17 @@
 // identification of the logger.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "link/CommLink.h"
 #include "link/SilenceWatch.h"
 #include "params/protocol/LineHost.h"
 #include "params/protocol/ModelParams.h"
+#include "params/protocol/RecordCompare.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -47,6 +50,12 @@ struct ParamSessionState {
     std::u16string versionText;
     std::u16string loggerTypeText;    // versionText up to its first blank
     std::uint32_t versionNumber = 0;  // the digits after the blank, dots skipped
+    // What the line may not tell: the records read or written are asked for
+    // again at the end and compared (off only on the user's word).
+    bool verify = true;
+    // A write of all groups sends records the model cannot read back (HV-5x
+    // limit values and alarm channels) only when this is set.
+    bool includeUnread = false;
 
     bool transferring() const { return readRequest != 0 || writeRequest != 0; }
 };
@@ -71,10 +80,13 @@ enum class ParamOutcome {
     WrongType,       // a logger of another model answered
     WrongStation,    // another station answered and the user cancelled
     BadPassword,     // the logger refused the login
-    Refused,         // the logger broke off ("Unbk") or logged off
-    NotInService,    // "Not in Service" and the like
+    Refused,         // the logger refused a record ("NoParams", "Unbk", "Not in Service") or logged off
+    NotInService,    // (kept for callers; refusals end as Refused)
     Silent,          // no byte for 30 s during the transfer
     LineLost,        // the line went
+    Disturbed,       // answers garbled after every re-ask, a put returned otherwise, a garbled "ok"
+    VerifyFailed,    // the logger holds other values than were sent
+    Aborted,         // the user ended the transfer
 };
 
 // What the session needs of the program beyond the calling window.
@@ -120,9 +132,30 @@ public:
 
     // "RM-7 kann nicht abgefragt werden!" and its kin.
     std::u16string failureText(bool noConnection) const;
+    // The failure of the last transfer as told to the user; empty after success.
+    const std::u16string& failure() const { return failure_; }
+    // Notes of the last transfer ("Grenzwerte und Alarmkanäle nicht gesendet: ...",
+    // "Grenzwert 1 nicht geprüft").
+    const std::vector<std::u16string>& notes() const { return notes_; }
+    // The differences the check after the last write found.
+    const std::vector<FieldDifference>& differences() const { return differences_; }
+    // The user ends a running transfer: "logoff", nothing more sent, outcome Aborted.
+    void abort(ui::Dialog& window);
 
 private:
-    enum class Phase { Idle, ModemInit, Dialling, Start, Login, Mode, Transfer, Ready };
+    enum class Phase { Idle, ModemInit, Dialling, Start, Login, Mode, Transfer, Check, Ready };
+    // The one line outstanding and what must come back for it.
+    struct Awaiting {
+        enum class What { Nothing, Answer, Echo, Ok } what = What::Nothing;
+        std::string bytes;  // the line sent, with its CR
+        Kind kind = Kind::Logger;
+        std::uint32_t slot = 0;
+        int reasks = 0;
+    };
+    struct RecordRef {
+        Kind kind;
+        std::uint32_t slot;
+    };
     class WindowLineHost;
 
     void onConnected(ui::Dialog& w);
@@ -134,6 +167,19 @@ private:
     void onEnd(ui::Dialog& w, const ui::Payload& payload);
     void onBadPassword(ui::Dialog& w);
     void onSilence(ui::Dialog& w);
+
+    // The line matches what is awaited; otherwise it is re-asked or the
+    // transfer ended, and false.
+    bool accept(ui::Dialog& w, const std::u16string& line);
+    bool answers(std::u16string_view line) const;
+    void reask(ui::Dialog& w, std::u16string_view why);
+    void refuse(ui::Dialog& w, std::u16string_view word);
+    void sendQuery(ui::Dialog& w, Kind kind, std::uint32_t slot, std::uint32_t number);
+    void sendPut(ui::Dialog& w, Kind kind, std::uint32_t slot, const std::string& line);
+    void transferDone(ui::Dialog& w);
+    void nextCheck(ui::Dialog& w);
+    void onCheckAnswer(ui::Dialog& w, const std::u16string& line);
+    void endSession(ui::Dialog& w);
 
     // The read and write steps; true when a line went out.
     bool readStep(ui::Dialog& w);
@@ -163,8 +209,19 @@ private:
     Phase phase_ = Phase::Idle;
     bool cableOnly_ = false;
     bool loggedOffOnce_ = false;
-    int pendingCommand_ = 0;  // for the calling window once the transfer is done  // a logger of unknown type was logged off to identify itself
+    int pendingCommand_ = 0;  // for the calling window once the transfer is done
     ParamOutcome outcome_ = ParamOutcome::None;
+    Awaiting await_;
+    bool wrote_ = false;                    // the transfer is a write
+    std::vector<RecordRef> transferred_;    // to be checked at the end
+    std::size_t checkAt_ = 0;
+    SharedParams scratch_;
+    std::unique_ptr<ModelParams> sent_;     // what the puts carried
+    std::unique_ptr<ModelParams> readBack_; // what the check read
+    std::vector<FieldDifference> differences_;
+    std::vector<std::u16string> notes_;
+    std::vector<Kind> unsent_;              // kinds a write of all groups left out
+    std::u16string failure_;
 };
 
 }  // namespace params

@@ -130,7 +130,9 @@ void LimitEditor::storeOwn(std::byte* slot) {
     if (const int a = selection(kChannelA); a >= 0) l->channelA = static_cast<std::uint32_t>(a + 1);
     const int list = listControl(operandList(l->operation));
     if (list == 0) {
-        l->operandB = 0;
+        // "Messwert A" has no second operand; an operation this editor does not
+        // know keeps the one the logger holds.
+        if (l->operation == 0) l->operandB = 0;
         return;
     }
     // The operation's list is the one shown; a number it cannot show (beyond

@@ -125,7 +125,7 @@ void ChannelEditor::fillLists() {
     addAll(*this, kSecond, kAlarmIntervalList);
     addAll(*this, kSerialPort, kSerialPortList);
     const LoggerParams& b = params_.block();
-    addItem(kCalculation, u"keiner");
+    addItem(kCalculation, u"keine");
     for (std::uint32_t i = 0; i < limitCount(b.calculationCount, kCalculationCapacity); ++i)
         addItem(kCalculation, u"B" + formatU32(i + 1) + u": " + sys::readField(b.calculations[i].calculationName));
     inputs_ = inputList(b);
@@ -165,21 +165,22 @@ void ChannelEditor::showOwn(std::byte* slot) {
     if (m == Model::GW5x) {
         const DelayView v = delayView(c->alarmInterval);
         select(kSecond, static_cast<int>(v.position));
+        shownDelay_ = static_cast<int>(v.position);
         show(kDelaySeconds, v.position == 1);
-        setText(kDelaySeconds, v.position == 1 ? formatU32(v.seconds) : u"");
+        showTyped(kDelaySeconds, v.position == 1 ? formatU32(v.seconds) : u"");
         show(kAlways, v.alwaysShown);
         setCheck(kAlways, c->calculation != 0);
         return;
     }
-    shownInput_ = static_cast<int>(inputPosition(inputs_, c->input));
-    select(kInput, shownInput_);
+    inputChosen_ = false;
+    select(kInput, static_cast<int>(inputPosition(inputs_, c->input)));
     setText(kInputCode, formatU32(c->input));
     show(kMin, c->serialPort != 0);
     setCheck(kMin, c->minFlag != 0);
 }
 
 bool ChannelEditor::checkOwn() {
-    if (params_.model() != Model::GW5x || selection(kSecond) != 1) return true;
+    if (params_.model() != Model::GW5x || selection(kSecond) != 1 || untouched(kDelaySeconds)) return true;
     if (auto why = checkTyped(unsignedField(kDelaySeconds, 0, u"Messverz."), text(kDelaySeconds))) {
         message(*why, u"Eingabe");
         setFocus(kDelaySeconds);
@@ -196,15 +197,18 @@ void ChannelEditor::storeOwn(std::byte* slot) {
     if (m == Model::GW5x) {
         const int position = selection(kSecond);
         if (position < 0) return;
+        // Delay and "immer" as shown: the words stay as the logger holds them
+        // (a delay above 50 seconds, "immer" beside another delay).
+        if (position == shownDelay_ && untouched(kDelaySeconds) && checked(kAlways) == (c->calculation != 0)) return;
         c->alarmInterval = delayWord(static_cast<std::size_t>(position),
                                      parseTypedUnsigned(text(kDelaySeconds)).value_or(0));
         c->calculation = c->alarmInterval == kDelayWaitMin && checked(kAlways) ? 1 : 0;
         return;
     }
-    // A code the list does not know shows as "keiner"; it is kept unless
-    // another entry is chosen.
+    // A code the list does not know shows as "keiner"; it is kept unless an
+    // entry is chosen ("keiner" too).
     const int chosen = selection(kInput);
-    if (chosen >= 0 && chosen != shownInput_) c->input = inputs_[static_cast<std::size_t>(chosen)].code;
+    if (chosen >= 0 && inputChosen_) c->input = inputs_[static_cast<std::size_t>(chosen)].code;
     c->minFlag = storedMinFlag(c->serialPort, checked(kMin));
 }
 
@@ -227,6 +231,7 @@ void ChannelEditor::storeAndShow() {
 
 void ChannelEditor::ownCommand(int id, ui::Notify notify) {
     if (notify == ui::Notify::SelChange) {
+        if (id == kInput) inputChosen_ = true;
         if (id == kMeasurand) measurandChosen();
         else if (id == kMeasureType || id == kCalculation || id == kSerialPort || id == kSecond) storeAndShow();
         return;
@@ -241,6 +246,7 @@ void ChannelEditor::openScaling() {
     state_.reloadAfterSubdialog = 0;
     ScalingEditor sub(params_, state_, session_);
     runModal(sub);
+    if (sub.hasUnsentChanges()) markUnsent();
     afterSubdialog();
 }
 

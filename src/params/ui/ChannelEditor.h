@@ -59,7 +59,8 @@ private:
 
     ShownReals shown_;
     std::vector<InputEntry> inputs_;
-    int shownInput_ = -1;
+    int shownDelay_ = -1;       // GW-5x: the delay list's position shown
+    bool inputChosen_ = false;  // an entry of the input list was chosen since the record was shown
 };
 
 }  // namespace params

@@ -46,8 +46,20 @@ std::u16string withDecimals(double value, std::uint32_t decimals) {
     return sys::fromBytes(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
+std::u16string shownReal(float value, std::uint32_t decimals) {
+    for (std::uint32_t d = std::min<std::uint32_t>(decimals, 3); d < 3; ++d) {
+        const std::u16string text = withDecimals(value, d);
+        const std::string bytes = sys::toBytes(text);
+        double back = 0;
+        const auto r = std::from_chars(bytes.data(), bytes.data() + bytes.size(), back);
+        if (r.ec == std::errc{} && static_cast<float>(back) == value) return text;
+    }
+    return withDecimals(value, 3);
+}
+
 std::u16string rangeText(double low, double high, std::uint32_t decimals, std::u16string_view unit) {
-    return withDecimals(low, decimals) + u" .." + withDecimals(high, decimals) + u" [ " + std::u16string(unit) +
+    return shownReal(static_cast<float>(low), decimals) + u" .." + shownReal(static_cast<float>(high), decimals) +
+           u" [ " + std::u16string(unit) +
            u" ]";
 }
 

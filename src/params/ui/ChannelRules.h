@@ -50,6 +50,10 @@ std::u16string unitOf(std::uint32_t code);
 
 // A number with the channel's decimals ("%0.0f" .. "%0.3f"; above 3 as 3).
 std::u16string withDecimals(double value, std::uint32_t decimals);
+// A stored real with the channel's decimals, and more where the value needs
+// them to be shown whole, at most three: 2.5 with 0 decimals is "2.5", 0.25
+// with 1 is "0.25", 312.4567 is "312.457".
+std::u16string shownReal(float value, std::uint32_t decimals);
 // "%0.3f ..%0.3f [ %s ]" with the channel's decimals: the measuring range.
 std::u16string rangeText(double low, double high, std::uint32_t decimals, std::u16string_view unit);
 

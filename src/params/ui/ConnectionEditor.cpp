@@ -69,17 +69,24 @@ void ConnectionEditor::fillLists() {
         modems_ = readProfiles(paths_->modemProfileFolder);
         centres_ = readProfiles(paths_->centreProfileFolder);
     }
-    for (const Profile& p : modems_) addItem(kModemType, p.name());
-    for (const Profile& p : centres_) {
-        addItem(kSms, p.name());
-        addItem(kPager, p.name());
-    }
     if (m != Model::RM7) {
-        for (int id : {kPager, kPagerLabel, kDataKind1, kDataKind2}) hide(id);
+        for (int id : {kPager, kPagerLabel, kDataKind1, kDataKind2, kDataKindLabel}) hide(id);
     }
     if (m == Model::HV5x) {
-        for (int id : {kModem, kPc, kGsm, kBaud3, kBaud4}) hide(id);
+        for (int id : {kModem, kPc, kGsm, kBaud3, kBaud4, kBaudLabel}) hide(id);
     }
+}
+
+int ConnectionEditor::fillProfileList(int id, const std::vector<Profile>& profiles, std::optional<std::size_t> match,
+                                      std::u16string_view held) {
+    clearItems(id);
+    for (const Profile& p : profiles) addItem(id, p.name());
+    if (match) return static_cast<int>(*match);
+    if (held.empty()) return -1;
+    // What the logger holds and no profile has: an entry of its own, which
+    // keeps the record's lines when it stays chosen.
+    addItem(id, std::u16string(held) + std::u16string(kFromLoggerMark));
+    return static_cast<int>(profiles.size());
 }
 
 void ConnectionEditor::showOwn(std::byte* slot) {
@@ -89,21 +96,26 @@ void ConnectionEditor::showOwn(std::byte* slot) {
     setCheck(kGsm, r->linkType > 1);
     // A record whose modem or centre no profile has shows no choice, so that
     // storing keeps what the record holds rather than what was chosen before.
-    auto at = [](std::optional<std::size_t> i) { return i ? static_cast<int>(*i) : -1; };
-    select(kModemType, at(findModemByName(modems_, sys::readField(r->modemName))));
-    select(kSms, at(findCentreByLine2(centres_, sys::readField(r->smsCentre))));
-    select(kPager, at(findCentreByLine2(centres_, sys::readField(r->pagerCentre))));
+    const std::u16string modem = sys::readField(r->modemName), sms = sys::readField(r->smsCentre),
+                         pager = sys::readField(r->pagerCentre);
+    select(kModemType, fillProfileList(kModemType, modems_, findModemByName(modems_, modem), modem));
+    select(kSms, fillProfileList(kSms, centres_, findCentreByLine2(centres_, sms), sms));
+    select(kPager, fillProfileList(kPager, centres_, findCentreByLine2(centres_, pager), pager));
 }
 
 void ConnectionEditor::storeOwn(std::byte* slot) {
     auto* r = reinterpret_cast<ConnectionRecord*>(slot);
     const Model m = params_.model();
     if (m != Model::HV5x) r->linkType = checked(kModem) ? 0 : checked(kPc) ? 1 : 2;
-    if (const int i = selection(kModemType); i >= 0) applyModemProfile(*r, modems_[static_cast<std::size_t>(i)]);
-    if (const int i = selection(kSms); i >= 0) sys::writeField(r->smsCentre, centres_[static_cast<std::size_t>(i)].line2());
+    // The logger's own entry (after the profiles) keeps what the record holds.
+    auto chosen = [this](int id, std::size_t count) -> const Profile* {
+        const int i = selection(id);
+        return i >= 0 && static_cast<std::size_t>(i) < count ? &(id == kModemType ? modems_ : centres_)[static_cast<std::size_t>(i)] : nullptr;
+    };
+    if (const Profile* p = chosen(kModemType, modems_.size())) applyModemProfile(*r, *p);
+    if (const Profile* p = chosen(kSms, centres_.size())) sys::writeField(r->smsCentre, p->line2());
     if (m == Model::RM7)
-        if (const int i = selection(kPager); i >= 0)
-            sys::writeField(r->pagerCentre, centres_[static_cast<std::size_t>(i)].line2());
+        if (const Profile* p = chosen(kPager, centres_.size())) sys::writeField(r->pagerCentre, p->line2());
 }
 
 }  // namespace params

@@ -7,6 +7,7 @@
 // What a model hides keeps its stored value.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/AppPaths.h"
@@ -24,6 +25,9 @@ public:
                          kSms = 1310, kPager = 1311, kBaud3 = 1312, kBaud4 = 1313, kDataKind1 = 1314,
                          kDataKind2 = 1315;
     static constexpr int kPagerLabel = kPager + kLabelOffset;
+    static constexpr int kBaudLabel = kBaud3 + kLabelOffset, kDataKindLabel = kDataKind1 + kLabelOffset;
+    // Marks the entry of a modem or service centre the logger holds and no profile has.
+    static constexpr std::u16string_view kFromLoggerMark = u" (im Logger)";
 
     // The profiles are read from the folders of `paths`; without paths, from
     // the session's program folders (none without a session either).
@@ -43,6 +47,11 @@ protected:
     void storeOwn(std::byte* slot) override;
 
 private:
+    // Fills a profile list; returns the entry to select: the matching profile,
+    // else an entry for what the record holds (none when it holds nothing).
+    int fillProfileList(int id, const std::vector<Profile>& profiles, std::optional<std::size_t> match,
+                        std::u16string_view held);
+
     std::optional<core::AppPaths> paths_;
     bool listsGiven_ = false;
     std::vector<Profile> modems_, centres_;

@@ -24,7 +24,11 @@ void DataDeletionDialog::onCommand(int id, ui::Notify notify) {
 }
 
 void DataDeletionDialog::start() {
-    if (state_.transferring()) return;
+    if (state_.transferring() || (session_ && session_->busy())) return;
+    if (text(kOwner).empty()) {
+        message(std::u16string(kNoDataOwner));
+        return;
+    }
     if (text(kNumber).empty() || targetText().find(u'/') != targetText().rfind(u'/')) {
         message(u"Bitte Datenherr und Stations-Nummer ohne \"/\" eingeben!");
         setFocus(kNumber);
@@ -61,7 +65,7 @@ void DataDeletionDialog::onUser(int code, const ui::Payload& payload) {
         session_->outcome() == ParamOutcome::Done) {
         if (row().logoffAndWait) link_->sendText(std::string_view("logoff\r"));
         message(u"Daten l\u00F6schen erfolgreich:\r" + params_.shared().initTargetText + std::u16string(row().deleted),
-                u"Daten l\u00F6schen");
+                u"Daten l\u00F6schen", ui::Icon::Info);
         finishAfterMessage(1, row().logoffAndWait);
     }
 }

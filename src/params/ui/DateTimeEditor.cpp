@@ -1,5 +1,6 @@
 #include "params/ui/DateTimeEditor.h"
 
+#include "params/protocol/LoggerClock.h"
 #include "params/protocol/ParamTime.h"
 #include "params/ui/EditorPreview.h"
 #include "platform/sys/LocalText.h"
@@ -17,6 +18,15 @@ void DateTimeEditor::onInit() {
     showClock();
     setTimer(kClockTimer, 1000);
     if (zone.state == sys::ZoneState::Unknown) message(u"Sie sollten die Zeitzone noch richtig einstellen!", u"Info");
+}
+
+void DateTimeEditor::onUser(int code, const ui::Payload& payload) {
+    RecordEditor::onUser(code, payload);
+    if (code != comm::LINK_PARAM_LINE || !payload.text.starts_with(u"ADaz/Z/")) return;
+    // Compared at once: the logger's time is the time of its answer.
+    const auto logger = parseLoggerClock(text(kLoggerDate), text(kLoggerTime));
+    setText(kDeviation, logger ? u"Abweichung: " + deviationText(clockDeviation(*logger, clock_, checked(kSummerTime)))
+                               : u"Abweichung: ?");
 }
 
 void DateTimeEditor::showClock() {

@@ -147,6 +147,9 @@ std::optional<std::u16string> checkTyped(const EditorField& field, std::u16strin
             if (parseTypedClockTime(typed)) return std::nullopt;
             return label(field) + u": bitte eine Uhrzeit von 00:00 bis 23:59 als hh:mm eingeben, z. B. 07:30!";
         case FieldFormat::Text:
+            if (field.capacity > 1 && typed.size() > field.capacity - 1u)
+                return label(field) + u": h\u00F6chstens " + formatU32(field.capacity - 1u) + u" Zeichen m\u00F6glich!";
+            return std::nullopt;
         case FieldFormat::Choice:
         case FieldFormat::Flag: return std::nullopt;
     }

@@ -11,7 +11,9 @@ namespace params {
 
 LoggerInitDialog::LoggerInitDialog(core::AppContext& ctx, comm::CommLink* link, Model model,
                                    ParamSessionState& state, const sys::Clock& clock)
-    : LoggerTargetDialog(153, ctx, link, model, state, loggerTargetRow(model).initLineMode, clock) {}
+    : LoggerTargetDialog(153, ctx, link, model, state, loggerTargetRow(model).initLineMode, clock) {
+    if (link) silence_.emplace(*link);
+}
 
 std::string LoggerInitDialog::initLine() const {
     const sys::SystemTime t = loggerClockTime(clock_, checked(kSummerTime));
@@ -26,6 +28,12 @@ void LoggerInitDialog::onCommand(int id, ui::Notify notify) {
 }
 
 void LoggerInitDialog::send() {
+    if (outcome_ == ParamOutcome::None && !sent_.empty()) return;  // one at a time
+    if (text(kOwner).empty()) {
+        // An empty data owner would be written into the logger.
+        message(std::u16string(kNoDataOwner));
+        return;
+    }
     if (text(kNumber).empty() || targetText().find(u'/') != targetText().rfind(u'/')) {
         message(u"Bitte Datenherr und Stations-Nummer ohne \"/\" eingeben!");
         setFocus(kNumber);
@@ -40,10 +48,24 @@ void LoggerInitDialog::send() {
     link_->ownerWindow = window();
     link_->linkState = comm::ParamAnswer;
     link_->resetReceiveLine();
-    link_->sendText(initLine());
+    sent_ = initLine();
+    link_->sendText(sent_);
+    sent_.pop_back();
+    echoSeen_ = false;
+    outcome_ = ParamOutcome::None;
     setText(comm::kLineDisplay, u"Initialisiere " + targetText());
-    setTimer(comm::LINK_CONNECTED, 4000);
+    // No fixed time-out: a logger that takes its time is waited for until it
+    // has been silent for 30 s.
+    silence_->arm(*this);
     state_.readRequest = state_.writeRequest = state_.recordIndex = 0;
+}
+
+void LoggerInitDialog::failWith(ParamOutcome outcome, const std::u16string& text) {
+    if (silence_) silence_->stop(*this);
+    if (link_) link_->linkState = comm::Idle;  // nothing more is awaited
+    outcome_ = outcome;
+    setText(comm::kLineDisplay, text.substr(0, text.find(u'\r')));
+    message(text, u"Initialisieren!");
 }
 
 void LoggerInitDialog::onUser(int code, const ui::Payload& payload) {
@@ -51,23 +73,42 @@ void LoggerInitDialog::onUser(int code, const ui::Payload& payload) {
         if (row().buttonReport) message(u"Button!", u"Initialisieren!");
         return;
     }
+    if (sent_.empty() || outcome_ != ParamOutcome::None) return;
+    if (code == comm::LINK_END && payload.number == 1) {
+        if (link_) link_->linkState = comm::Idle;
+        failWith(ParamOutcome::Refused, u"Der Logger lehnt die Initialisierung ab (" + payload.text + u")");
+        return;
+    }
     if (code != comm::LINK_PARAM_LINE) return;
     const std::u16string& line = payload.text;
-    if (line.starts_with(u"PZak/R/")) {  // the logger returned the line: confirm it
-        if (link_) link_->sendText(std::string_view("ok\r"));
-    } else if (line.starts_with(u"ok")) {
-        killTimer(comm::LINK_CONNECTED);
-        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!");
-        finishAfterMessage(1, false);
+    if (line.empty()) return;
+    if (!echoSeen_) {
+        // Confirmed only when the logger returned exactly what was sent.
+        if (line == core::loggerBytesToLocal(sent_)) {
+            echoSeen_ = true;
+            if (link_) link_->sendText(std::string_view("ok\r"));
+            return;
+        }
+        if (link_) link_->sendText(std::string_view("logoff\r"));
+        failWith(ParamOutcome::Disturbed, u"\u00DCbertragung gest\u00F6rt: der Logger gab\r\n" + line +
+                                               u"\r\nzur\u00FCck statt\r\n" + core::loggerBytesToLocal(sent_) +
+                                               u"\r\nNicht best\u00E4tigt: der Logger kann trotzdem ge\u00E4ndert sein.");
+        return;
     }
+    if (line.starts_with(u"ok")) {
+        if (silence_) silence_->stop(*this);
+        outcome_ = ParamOutcome::Done;
+        message(u"Initialisieren erfolgreich:\r" + sharedParams().initTargetText, u"Initialisieren!", ui::Icon::Info);
+        finishAfterMessage(1, false);
+        return;
+    }
+    failWith(ParamOutcome::Disturbed, u"\u00DCbertragung gest\u00F6rt: keine Best\u00E4tigung (" + line + u")");
 }
 
 void LoggerInitDialog::onTimer(int id) {
-    if (id != comm::LINK_CONNECTED) return LoggerTargetDialog::onTimer(id);
-    // No "ok" within 4 s: the user learns it; a late answer still counts, and
-    // "Abbrechen" ends the dialog.
-    killTimer(id);
-    setText(comm::kLineDisplay, u"Keine Antwort vom Logger!");
+    if (id != comm::kSilenceTimer) return LoggerTargetDialog::onTimer(id);
+    if (silence_ && silence_->silent(*this) && outcome_ == ParamOutcome::None && !sent_.empty())
+        failWith(ParamOutcome::Silent, u"Keine Antwort vom Logger!");
 }
 
 void LoggerInitDialog::cancel() {

@@ -5,8 +5,10 @@
 // local time back by the zone's biases). The logger returns the line, the
 // handheld confirms with "ok", the logger's "ok" ends the dialog.
 
+#include <optional>
 #include <string>
 
+#include "link/SilenceWatch.h"
 #include "params/ui/LoggerTargetDialog.h"
 
 namespace params {
@@ -24,11 +26,21 @@ public:
     // fields and the clock now.
     std::string initLine() const;
 
+    // How the last "OK" ended: None while it runs (or before), Done after the
+    // logger's "ok" to its own line, else the failure (also shown).
+    ParamOutcome outcome() const { return outcome_; }
+
 protected:
     void cancel() override;
 
 private:
     void send();
+    void failWith(ParamOutcome outcome, const std::u16string& text);
+
+    std::optional<comm::SilenceWatch> silence_;  // none without a link
+    std::string sent_;          // the line sent, without its CR
+    bool echoSeen_ = false;     // the logger returned it unchanged and was told "ok"
+    ParamOutcome outcome_ = ParamOutcome::None;
 };
 
 // Command 40028: the initialisation of a model.

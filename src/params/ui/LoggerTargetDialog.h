@@ -17,6 +17,10 @@
 
 namespace params {
 
+// Both refuse to act without a data owner in the settings.
+inline constexpr std::u16string_view kNoDataOwner =
+    u"Kein Datenherr eingestellt!\r\nBitte unter Einstellungen bei \"Datenherr:\" den Datenherrn eintragen.";
+
 // The models' differences in these two dialogs.
 struct LoggerTargetRow {
     Model model;

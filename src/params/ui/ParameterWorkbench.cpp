@@ -1,5 +1,7 @@
 #include "params/ui/ParameterWorkbench.h"
 
+#include <string>
+
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
 #include "params/ui/EditorPreview.h"
@@ -75,7 +77,12 @@ ParameterWorkbench::ParameterWorkbench(core::AppContext& ctx, comm::CommLink* li
       params_(params),
       row_(workbenchRow(params.model())),
       clock_(clock) {
-    if (link_) session_ = std::make_unique<ParamSession>(params_, state_, ctx_, *link_, host_, clock_);
+    if (link_) {
+        session_ = std::make_unique<ParamSession>(params_, state_, ctx_, *link_, host_, clock_);
+        // The workbench talks to the logger on the cable: a station picked
+        // earlier elsewhere never makes it dial.
+        session_->setCableOnly(true);
+    }
 }
 
 ParameterWorkbench::~ParameterWorkbench() = default;
@@ -89,16 +96,42 @@ void ParameterWorkbench::onInit() {
         link_->ownerWindow = window();
         link_->linkState = comm::Idle;
         // A port that cannot be opened is told by the link; files and editing work all the same.
-        link_->openPort(core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model())), row_.lineMode);
+        const sys::LocalText port = core::parameterPortName(ctx_, static_cast<std::uint32_t>(params_.model()));
+        link_->openPort(port, row_.lineMode);
+        setText(kStatus, u"Kabel an " + port);
     }
     params_.formStationIdText();
+    foreignSet_ = holdsOtherModelsSet();
     showStation();
     setCheck(kCurrent, ui::Check::Indeterminate);
+}
+
+bool ParameterWorkbench::holdsOtherModelsSet() const {
+    if (params_.model() == Model::GW8) return false;  // a file of its own
+    // The version text names the logger type the set was read from.
+    const std::u16string version = sys::readField(params_.block().versionText);
+    if (version.empty()) return false;
+    switch (params_.model()) {
+        case Model::RM7: return version[0] != u'V' || version.starts_with(u"VGW5") || version.starts_with(u"VHV5");
+        case Model::GW5x: return !version.starts_with(u"VGW5");
+        case Model::HV5x: return !version.starts_with(u"VHV5");
+        case Model::GW8: break;
+    }
+    return false;
+}
+
+void ParameterWorkbench::showCurrent() {
+    // "Aktuell" is checked by a completed transfer; it cannot stand while a
+    // change made here has not been sent, nor for a set of another logger type.
+    if (check(kCurrent) == ui::Check::Checked && (!unsentGroups_.empty() || foreignSet_))
+        setCheck(kCurrent, ui::Check::Indeterminate);
 }
 
 void ParameterWorkbench::showStation() {
     if (!params_.ownerCode().empty()) setText(kTitle, u"Station " + params_.ownerCode() + u" / " + params_.stationNumber());
     setText(kStationName, params_.stationName());
+    if (foreignSet_)
+        setText(kStatus, u"Parametersatz eines anderen Loggertyps (" + sys::readField(params_.block().versionText) + u")");
     if (params_.model() != Model::GW8) {
         const LoggerParams& b = params_.block();
         setText(kVersion, sys::readField(b.versionText));
@@ -114,6 +147,13 @@ void ParameterWorkbench::showStation() {
 void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
     if (notify != ui::Notify::Clicked) return;
     const bool busy = state_.transferring() || (session_ && session_->busy());
+    if (id == kQuit && busy) {
+        // "Quit", Esc and the close box always work: the transfer is ended on the user's word.
+        if (message(u"\u00DCbertragung abbrechen?", {}, ui::Icon::Question, ui::Buttons::YesNo, 1) != ui::Answer::Yes)
+            return;
+        if (session_) session_->abort(*this);
+        if (!row_.quitEndsTransfer) return quit();
+    }
     if (id == kQuit && busy && row_.quitEndsTransfer) {
         // GW-8: the transfer is left, the default file stays as it was.
         if (link_ && link_->isOpen() && link_->linkState != comm::Idle)
@@ -137,11 +177,13 @@ void ParameterWorkbench::onCommand(int id, ui::Notify notify) {
         case kEdit: edit(); return;
         case kFileRead:
             if (loadParamFile(*this, ctx_.paths, params_)) {
+                foreignSet_ = holdsOtherModelsSet();
                 showStation();
                 setCheck(kCurrent, ui::Check::Indeterminate);
             }
             return;
         case kFileWrite: saveParamFile(*this, ctx_.paths, params_); return;
+        case kFileCompare: compareCommand(); return;
         case kQuit: quit(); return;
         default: return;
     }
@@ -166,6 +208,13 @@ void ParameterWorkbench::transfer(bool write) {
     if (!g || g->request == 0) return;  // "Datum + Zeit": its editor reads and sets the clock
     if (emptyGroup(*g)) return;
     if (!session_) return;
+    if (write && g->code == kAllGroups) {
+        const ui::Answer a = message(u"Alle Parameter im Logger \u00FCberschreiben?\r\n"
+                                     u"(Nein: zuerst die Unterschiede zum Logger zeigen)",
+                                     u"Logger schreiben", ui::Icon::Question, ui::Buttons::YesNoCancel);
+        if (a == ui::Answer::Cancel) return;
+        if (a == ui::Answer::No) return readForComparison(true);
+    }
     setCheck(kCurrent, ui::Check::Unchecked);
     state_.recordIndex = 0;
     state_.readRequest = write ? 0 : g->request;
@@ -176,7 +225,12 @@ void ParameterWorkbench::transfer(bool write) {
 
 void ParameterWorkbench::edit() {
     const WorkbenchGroup* g = row_.group(state_.selectedGroup);
-    if (!g || g->code == kAllGroups) return;  // "alle Gruppen" has no editor
+    if (!g) return;
+    if (g->code == kAllGroups) {  // no editor shows all groups at once
+        message(u"Bitte zuerst eine Gruppe w\u00E4hlen, deren Parameter bearbeitet werden sollen.", u"Info",
+                ui::Icon::Info);
+        return;
+    }
     if (emptyGroup(*g)) return;
     const EditorFactory factory = editorFor(g->code, params_.model());
     if (!factory) {
@@ -193,6 +247,10 @@ void ParameterWorkbench::edit() {
     }
     std::unique_ptr<RecordEditor> editor = factory(params_, state_, session_.get());
     runModal(*editor);
+    if (editor->hasUnsentChanges()) {
+        unsentGroups_.insert(g->code);
+        setCheck(kCurrent, ui::Check::Indeterminate);
+    }
     // The editors transfer single records; the workbench goes on with its group.
     state_.transferScope = g->code == kLoggerGroup || g->code == kDateTimeGroup ? scope : 2;
     if (g->code == kConnectionGroup && !row_.connectionScopeOne) state_.transferScope = scope;
@@ -203,17 +261,77 @@ void ParameterWorkbench::onUser(int code, const ui::Payload& payload) {
     if (!session_) return;
     if (link_->linkState == comm::ParamAnswer) setCursor(ui::Cursor::Wait);
     session_->notify(*this, code, payload);
-    if (!state_.transferring()) {
+    if (!state_.transferring() && !session_->busy()) {
         setCursor(ui::Cursor::Arrow);
-        if (row_.doneText) setText(kProgress, u"Fertig!");
+        // "Fertig!" only after success; a failure shows its reason.
+        const bool done = session_->outcome() == ParamOutcome::Done;
+        if (row_.doneText && done) setText(kProgress, u"Fertig!");
+        else if (!session_->failure().empty()) setText(kProgress, session_->failure().substr(0, session_->failure().find(u'\r')));
+        if (done && check(kCurrent) == ui::Check::Checked) {
+            // The group (or the whole set) now is what the logger holds.
+            if (state_.selectedGroup == kAllGroups) {
+                unsentGroups_.clear();
+                foreignSet_ = false;
+            } else {
+                unsentGroups_.erase(state_.selectedGroup);
+            }
+        }
+        showCurrent();
     }
+    afterSession();
 }
 
 void ParameterWorkbench::onTimer(int id) {
     if (session_) session_->timer(*this, id);
+    afterSession();
+}
+
+void ParameterWorkbench::compareCommand() {
+    const ui::Answer a = message(u"Den angezeigten Satz mit dem des Loggers vergleichen?\r\n(Nein: mit einer Parameterdatei)",
+                                 u"Vergleichen", ui::Icon::Question, ui::Buttons::YesNoCancel);
+    if (a == ui::Answer::No) compareWithFile(*this, ctx_.paths, params_);
+    if (a == ui::Answer::Yes) readForComparison(false);
+}
+
+void ParameterWorkbench::readForComparison(bool offerSend) {
+    if (!session_) return;
+    comparison_.begin(params_, offerSend);
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 1;
+    state_.writeRequest = 0;
+    state_.transferScope = 3;
+    session_->start(*this);
+}
+
+// A comparison's read has ended: the shown set back, the differences shown,
+// and the whole set sent when the user chose so.
+void ParameterWorkbench::afterSession() {
+    if (!comparison_.running() || session_->outcome() == ParamOutcome::None) return;
+    if (session_->outcome() != ParamOutcome::Done) {  // the session said why
+        comparison_.cancel(params_);
+        showStation();
+        setCheck(kCurrent, ui::Check::Indeterminate);
+        return;
+    }
+    const bool offerSend = comparison_.offerSend();
+    std::vector<SetDifference> differences = comparison_.finish(params_);
+    showStation();
+    setCheck(kCurrent, differences.empty() ? ui::Check::Checked : ui::Check::Indeterminate);
+    if (!showLoggerDifferences(*this, std::move(differences), offerSend)) return;
+    setCheck(kCurrent, ui::Check::Unchecked);
+    state_.recordIndex = 0;
+    state_.readRequest = 0;
+    state_.writeRequest = 1;
+    state_.transferScope = 3;
+    session_->start(*this);
 }
 
 void ParameterWorkbench::quit() {
+    if (!unsentGroups_.empty() &&
+        message(u"\u00C4nderungen wurden nicht zum Logger gesendet. Trotzdem beenden?", u"Quit", ui::Icon::Question,
+                ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
     if (session_) session_->logoff(*this);
     state_.connectPhase = 0;
     if (link_) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -25,6 +26,7 @@
 #include "params/protocol/ModelParams.h"
 #include "params/protocol/ParamSession.h"
 #include "params/ui/DialogSessionHost.h"
+#include "params/ui/SetComparison.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Dialog.h"
 
@@ -64,6 +66,7 @@ public:
     static constexpr int kCurrent = kCtlCurrent;      // 1055
     static constexpr int kFileRead = 1060, kFileWrite = 1061, kLoggerRead = 1062, kLoggerWrite = 1063,
                          kEdit = 1064, kQuit = 2;
+    static constexpr int kFileCompare = 1065;         // "Vergleichen..." under "File"
     static constexpr int kRadioBase = 1400;           // + group code
 
     // `link` null: a picture without a logger (no session, no port).
@@ -92,6 +95,16 @@ private:
     bool emptyGroup(const WorkbenchGroup& g);
     void showStation();
     void closeLink();
+    // The block holds a set read from another logger type (the default file
+    // RM-7 and GW-5x share).
+    bool holdsOtherModelsSet() const;
+    // "Aktuell" as far as it can be true.
+    void showCurrent();
+    // "Vergleichen...": with a file, or with the logger's set (read over the
+    // shown one and put back); before "schreiben" of all groups with "Senden".
+    void compareCommand();
+    void readForComparison(bool offerSend);
+    void afterSession();
 
     core::AppContext& ctx_;
     comm::CommLink* link_;
@@ -101,6 +114,9 @@ private:
     ParamSessionState state_;
     DialogSessionHost host_;
     std::unique_ptr<ParamSession> session_;
+    std::set<std::uint32_t> unsentGroups_;  // groups changed in an editor and not sent since
+    bool foreignSet_ = false;
+    SetComparison comparison_;
 };
 
 // Command 40027 and the start panel's "Parametrieren...": the workbench of the model.

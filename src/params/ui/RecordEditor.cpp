@@ -1,5 +1,8 @@
 #include "params/ui/RecordEditor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/WireFormat.h"
 
@@ -58,17 +61,27 @@ void RecordEditor::showRecord() {
                 break;
             }
             case FieldFormat::Flag: setCheck(f.control, fieldWord(f, s) != 0); break;
-            default: setText(f.control, showField(f, s)); break;
+            default: showTyped(f.control, showField(f, s)); break;
         }
     }
     showOwn(s);
+}
+
+void RecordEditor::showTyped(int control, std::u16string_view shown) {
+    setText(control, shown);
+    shownTexts_[control] = std::u16string(shown);
+}
+
+bool RecordEditor::untouched(int control) const {
+    const auto it = shownTexts_.find(control);
+    return it != shownTexts_.end() && text(control) == it->second;
 }
 
 bool RecordEditor::store() {
     std::byte* s = slot();
     if (!s) return true;
     for (const EditorField& f : spec_.fields) {
-        if (f.format == FieldFormat::Choice || f.format == FieldFormat::Flag) continue;
+        if (f.format == FieldFormat::Choice || f.format == FieldFormat::Flag || untouched(f.control)) continue;
         if (auto why = checkTyped(f, text(f.control))) {
             message(*why, u"Eingabe");
             setFocus(f.control);
@@ -76,16 +89,21 @@ bool RecordEditor::store() {
         }
     }
     if (!checkOwn()) return false;
+    const std::uint32_t size = records() ? records()->slotSize : 0;
+    const std::vector<std::byte> before(s, s + size);
     for (const EditorField& f : spec_.fields) {
         switch (f.format) {
             case FieldFormat::Choice:
                 if (selection(f.control) >= 0) setFieldWord(f, s, static_cast<std::uint32_t>(selection(f.control)));
                 break;
             case FieldFormat::Flag: setFieldWord(f, s, checked(f.control) ? 1u : 0u); break;
-            default: storeTyped(f, s, text(f.control)); break;
+            default:
+                if (!untouched(f.control)) storeTyped(f, s, text(f.control));
+                break;
         }
     }
     storeOwn(s);
+    if (!std::equal(before.begin(), before.end(), s)) markUnsent();
     return true;
 }
 
@@ -148,6 +166,8 @@ void RecordEditor::onCommand(int id, ui::Notify notify) {
 void RecordEditor::onUser(int code, const ui::Payload& payload) {
     if (!session_) return;
     session_->notify(*this, code, payload);
+    // A transfer completed: the record shown is what the logger holds.
+    if (!state_.transferring() && has(kCurrent) && check(kCurrent) == ui::Check::Checked) unsent_.erase(shownIndex());
     if (code == comm::LINK_PARAM_LINE) showRecord();
 }
 

@@ -15,9 +15,13 @@
 //                     transfer completes
 //   1081              the session's progress line
 //
-// Typed numbers are checked before anything is stored: a field that cannot be
-// taken is named in a message, gets the focus, and nothing of the record is
-// stored (so no page move, no send, no end) until it is mended. While a
+// Untouched means unchanged: a field whose text is still the one shown for the
+// record keeps exactly the value the record holds (a lock time 24:00, a count
+// above capacity, a 51-character text, a real with more decimals than shown)
+// and is not checked. A field the user changed is checked before anything is
+// stored: one that cannot be taken is named in a message, gets the focus, and
+// nothing of the record is stored (so no page move, no send, no end) until it
+// is mended. While a
 // transfer runs every command is ignored. Edits show the input panel while
 // they have the focus.
 //
@@ -38,6 +42,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +103,14 @@ public:
     // Shows the record at recordIndex and the title line.
     void showRecord();
     std::u16string titleText() const;
+    // The field's text is still the one shown for the record's value.
+    bool untouched(int control) const;
+    // Shows a typed text for the record's value and remembers it as untouched.
+    void showTyped(int control, std::u16string_view shown);
+
+    // A record changed here and not since read from or confirmed by the logger.
+    bool hasUnsentChanges() const { return !unsent_.empty(); }
+    void markUnsent() { unsent_.insert(shownIndex()); }
 
 protected:
     // An editor's own rules around the table.
@@ -123,6 +137,9 @@ protected:
 
 private:
     void startTransfer();
+    std::uint32_t shownIndex() const { return spec_.recordWord.empty() ? 0 : state_.recordIndex; }
+    std::set<std::uint32_t> unsent_;  // records changed and not yet sent
+    std::map<int, std::u16string> shownTexts_;  // control: the text shown for the record's value
     const RecordSpec* records() const;
 };
 

@@ -1,5 +1,7 @@
 #include "params/ui/SetValueDialog.h"
 
+#include <algorithm>
+
 #include "params/protocol/WireFormat.h"
 #include "params/ui/ChannelRules.h"
 #include "params/ui/EditorSamples.h"
@@ -44,7 +46,7 @@ void SetValueDialog::onInit() {
                         formatU32(state_.recordIndex + 1) + u" von " + formatU32(limitCount(count, kChannelCapacity)));
     setText(kMeasurand, measurandWithUnit(c.measurand));
     setText(kChannelName, c.name);
-    setText(kOffset, withDecimals(c.offset, c.decimals));
+    setText(kOffset, shownReal(c.offset, c.decimals));
     setText(kOffsetUnit, u"[ " + unit + u" ]");
     setText(kRange, rangeText(c.low, c.high, c.decimals, unit));
     setCheck(kDip, false);
@@ -78,6 +80,18 @@ void SetValueDialog::send() {
                 u"Eingabe");
         setFocus(kNewValue);
         return;
+    }
+    if (params_.model() == Model::GW8) {
+        // The logger takes a value outside the channel's range without a word.
+        const Channel c = channel();
+        const double low = std::min(c.low, c.high), high = std::max(c.low, c.high);
+        if (low < high && (*v < low || *v > high) &&
+            message(u"Der neue Wert " + withDecimals(*v, 3) + u" liegt au\u00DFerhalb des Messbereichs " +
+                        rangeText(c.low, c.high, c.decimals, unitOf(c.measurand)) + u".\r\nTrotzdem senden?",
+                    u"Momentanwerte", ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+            setFocus(kNewValue);
+            return;
+        }
     }
     params_.shared().setValue.pending =
         static_cast<float>(dipConversion() ? pendingSetValue(kLevelAboveSea, checked(kDip), *v, horizon()) : *v);
@@ -118,13 +132,16 @@ void SetValueDialog::onUser(int code, const ui::Payload& payload) {
     if (!session_) return;
     session_->notify(*this, code, payload);
     if (code != comm::LINK_PARAM_LINE || payload.text.empty()) return;
-    if (payload.text.starts_with(u"ASet/M/")) {
+    // The logger's value after a query, and the value it took after a confirmed send.
+    const bool answer = payload.text.starts_with(u"ASet/M/");
+    const bool taken = payload.text.starts_with(u"PSet/M/") && state_.reloadAfterSubdialog == 1;
+    if (answer || taken) {
         const Channel c = channel();
-        const double shown = params_.model() == Model::GW8
-                                 ? params_.shared().setValue.current
-                                 : shownSetValue(c.measurand, params_.shared().setValue.current, horizon());
-        setText(kMeasured, withDecimals(shown, c.decimals));
-    } else {
+        const SetValue& v = params_.shared().setValue;
+        const double value = answer ? v.current : v.pending;
+        const double shown = params_.model() == Model::GW8 ? value : shownSetValue(c.measurand, value, horizon());
+        setText(kMeasured, shownReal(static_cast<float>(shown), c.decimals));
+    } else if (payload.text != u"ok") {  // the logger's word after a line it took changes nothing shown
         setText(kMeasured, u"?");
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Real numbers an editor shows rounded to a channel's decimals. Storing the
-// rounded text back would change a value nobody touched (0.1234 shown with one
-// decimal would become 0.1), so an editor remembers what it showed and keeps
-// the exact value where the text is still the one shown.
+// Real numbers an editor shows with a channel's decimals (more where the value
+// needs them, at most three). Storing the shown text back would change a value
+// nobody touched (0.1234 shown as 0.123 would become 0.123), so the editor
+// remembers what it showed and keeps the exact value where the text is still
+// the one shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "params/ui/ChannelRules.h"
-#include "platform/ui/Dialog.h"
+#include "params/ui/RecordEditor.h"
 
 namespace params {
 
@@ -20,16 +21,16 @@ public:
     void clear() { shown_.clear(); }
 
     // Shows the float at `offset` of the slot in the control with `decimals`.
-    void show(ui::Dialog& d, int control, const std::byte* slot, std::uint32_t offset, std::uint32_t decimals) {
-        show(d, control, slot, offset, [decimals](float v) { return withDecimals(v, decimals); });
+    void show(RecordEditor& d, int control, const std::byte* slot, std::uint32_t offset, std::uint32_t decimals) {
+        show(d, control, slot, offset, [decimals](float v) { return shownReal(v, decimals); });
     }
     // The same with a text of its own for the value.
     template <class Format>
-    void show(ui::Dialog& d, int control, const std::byte* slot, std::uint32_t offset, Format format) {
+    void show(RecordEditor& d, int control, const std::byte* slot, std::uint32_t offset, Format format) {
         float v;
         std::memcpy(&v, slot + offset, sizeof v);
         std::u16string text = format(v);
-        d.setText(control, text);
+        d.showTyped(control, text);
         shown_.push_back({control, offset, std::move(text), v});
     }
 

@@ -19,9 +19,13 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <QValidator>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/Text.h"
@@ -107,6 +111,25 @@ private:
 namespace {
 
 constexpr int kComboHeight = 22;  // a closed combo box, in design pixels
+constexpr int kTitleBar = 40;     // room left on the screen for the window's title bar
+bool fitToScreen = true;
+
+// What a Tab may stop at: input controls, not read-only lines nor displays.
+bool tabStop(const ui::ControlTemplate& def) {
+    switch (def.kind) {
+        case ui::Kind::Edit:
+        case ui::Kind::Check:
+        case ui::Kind::ThreeState: return !def.has(ui::ReadOnly);
+        case ui::Kind::Button: return !def.has(ui::KeepsFocus);
+        case ui::Kind::Radio:
+        case ui::Kind::Combo:
+        case ui::Kind::List:
+        case ui::Kind::ScrollBar: return true;
+        case ui::Kind::Static:
+        case ui::Kind::Group: return false;
+    }
+    return false;
+}
 
 // The application style with its fixed-size parts (check marks, radio dots,
 // scroll bars) grown with the scale, so they match the scaled text.
@@ -211,6 +234,17 @@ DialogWindow::DialogWindow(ui::Dialog& dialog, int scale, QWidget* parent)
     style_ = new ScaledStyle(scale_);
     style_->setParent(this);
     surface_ = new Surface(this);
+    if (!parent) {
+        // A window of its own scrolls its dialog where the screen is too small for it.
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        scroll_->setWidget(surface_);
+        QPalette pal = scroll_->viewport()->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        scroll_->viewport()->setPalette(pal);
+        scroll_->viewport()->setAutoFillBackground(true);
+    }
     build();
     layoutWindow();
     if (parent) move(dialog.tpl().rect.x * scale_, dialog.tpl().rect.y * scale_);
@@ -227,16 +261,42 @@ QWidget* DialogWindow::widget(int controlId) const {
 
 void DialogWindow::detach() { dialog_ = nullptr; }
 
+void DialogWindow::setFitToScreen(bool on) { fitToScreen = on; }
+
+bool DialogWindow::scrolls() const {
+    return scroll_ && (surface_->height() > scroll_->viewport()->height() ||
+                       surface_->width() > scroll_->viewport()->width());
+}
+
 void DialogWindow::layoutWindow() {
     const ui::Rect r = dialog_ ? dialog_->tpl().rect : ui::Rect{0, 0, 240, 320};
     const int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
     if (menuBar_) menuBar_->setGeometry(0, 0, queryMode_ ? std::max(width(), r.w * scale_) : r.w * scale_, top);
-    surface_->setGeometry(0, top, r.w * scale_, r.h * scale_);
+    QSize size(r.w * scale_, r.h * scale_);
+    if (!scroll_) {
+        surface_->setGeometry(0, top, size.width(), size.height());
+    } else {
+        surface_->resize(size);
+        // At most the screen's free area (less a title bar); beyond it the
+        // dialog scrolls, its buttons reachable with the scroll bar and Tab.
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (fitToScreen && screen && !queryMode_) {
+            const QRect area = screen->availableGeometry();
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            const int maxH = std::max(100, area.height() - kTitleBar - top);
+            const int maxW = std::max(100, area.width());
+            const bool tall = size.height() > maxH;
+            const bool wide = size.width() + (tall ? bar : 0) > maxW;
+            size = QSize(std::min(size.width() + (tall ? bar : 0), maxW),
+                         std::min(size.height() + (wide ? bar : 0), maxH));
+        }
+        scroll_->setGeometry(0, top, size.width(), size.height());
+    }
     if (queryMode_) {
-        setMinimumSize(r.w * scale_, r.h * scale_ + top);
+        setMinimumSize(size.width(), size.height() + top);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
-        setFixedSize(r.w * scale_, r.h * scale_ + top);
+        setFixedSize(size.width(), size.height() + top);
     }
 }
 
@@ -282,10 +342,113 @@ void DialogWindow::setMenu(int menuId) {
 
 void DialogWindow::build() {
     for (const auto& c : dialog_->controls()) byIndex_.push_back(create(c.def));
+    // The runs of radios: each one exclusive group, split where GroupStart begins one.
+    const auto& controls = dialog_->controls();
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+        if (controls[i].kind() != ui::Kind::Radio) continue;
+        const bool continues = i > 0 && controls[i - 1].kind() == ui::Kind::Radio && !controls[i].def.has(ui::GroupStart);
+        if (!continues || radioGroups_.empty()) radioGroups_.emplace_back();
+        radioGroups_.back().push_back(i);
+    }
     for (const auto& c : dialog_->controls()) {
         refreshItems(c);
         refresh(c);
     }
+    orderTabs();
+    updateRadioStops();
+}
+
+std::vector<int> DialogWindow::radioGroupOf(int index) const {
+    for (const auto& g : radioGroups_)
+        if (std::find(g.begin(), g.end(), index) != g.end()) return g;
+    return {};
+}
+
+void DialogWindow::orderTabs() {
+    // One stop per control, one per radio group (placed where its first radio is).
+    struct Stop {
+        ui::Rect at;
+        std::vector<int> indices;
+        int row = 0;
+    };
+    std::vector<Stop> stops;
+    const auto& controls = dialog_->controls();
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+        if (!tabStop(controls[i].def)) continue;
+        std::vector<int> group = radioGroupOf(i);
+        if (!group.empty() && group.front() != i) continue;
+        stops.push_back({controls[i].def.rect, group.empty() ? std::vector<int>{i} : group});
+    }
+    // Rows top to bottom (controls within a few pixels of a row's top share it),
+    // each from left to right.
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at.y < b.at.y; });
+    int row = 0, rowTop = stops.empty() ? 0 : stops.front().at.y;
+    for (Stop& s : stops) {
+        if (s.at.y > rowTop + 8) {
+            ++row;
+            rowTop = s.at.y;
+        }
+        s.row = row;
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.row != b.row ? a.row < b.row : a.at.x < b.at.x; });
+    QWidget* previous = nullptr;
+    for (const Stop& s : stops)
+        for (int i : s.indices) {
+            if (previous) QWidget::setTabOrder(previous, byIndex_[i]);
+            previous = byIndex_[i];
+        }
+}
+
+void DialogWindow::updateRadioStops() {
+    if (!dialog_) return;
+    const auto& controls = dialog_->controls();
+    for (const auto& g : radioGroups_) {
+        int stop = -1;
+        for (int i : g)
+            if (controls[i].visible && controls[i].enabled && controls[i].check == ui::Check::Checked) stop = i;
+        if (stop < 0)
+            for (int i : g)
+                if (controls[i].visible && controls[i].enabled) {
+                    stop = i;
+                    break;
+                }
+        for (int i : g) byIndex_[i]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void DialogWindow::moveInRadioGroup(QWidget* from, int step) {
+    const auto it = std::find(byIndex_.begin(), byIndex_.end(), from);
+    if (it == byIndex_.end() || !dialog_) return;
+    const std::vector<int> group = radioGroupOf(static_cast<int>(it - byIndex_.begin()));
+    const auto at = std::find(group.begin(), group.end(), static_cast<int>(it - byIndex_.begin()));
+    if (at == group.end()) return;
+    const int n = static_cast<int>(group.size());
+    int k = static_cast<int>(at - group.begin());
+    for (int tries = 0; tries < n; ++tries) {
+        k = (k + step + n) % n;
+        const ui::Control& c = dialog_->controls()[group[k]];
+        if (!c.visible || !c.enabled) continue;
+        byIndex_[group[k]]->setFocus(Qt::TabFocusReason);
+        const int id = c.id();
+        act([id](ui::UserInput& u) { u.click(id); });
+        return;
+    }
+}
+
+void DialogWindow::focusFirst() {
+    if (!dialog_) return;
+    QWidget* f = widget(dialog_->focus());
+    if (!f || !f->isVisibleTo(this) || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus) {
+        f = nullptr;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
+                w->isEnabled() && ids_.count(w)) {
+                f = w;
+                break;
+            }
+    }
+    if (f) f->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
@@ -296,6 +459,7 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             if (def.has(ui::MultiLine)) {
                 auto* e = new QPlainTextEdit(surface_);
                 e->setReadOnly(def.has(ui::ReadOnly));
+                if (def.has(ui::ReadOnly)) e->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
                 connect(e, &QPlainTextEdit::textChanged, this, [this, e, id] {
                     if (!syncing_ && refuseForeign(e)) return;  // changed again: that text goes on
                     act([&](ui::UserInput& u) { u.type(id, fromQtLines(e->toPlainText())); });
@@ -304,6 +468,7 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
             } else {
                 auto* e = new QLineEdit(surface_);
                 e->setReadOnly(def.has(ui::ReadOnly));
+                if (def.has(ui::ReadOnly)) e->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
                 if (def.has(ui::Password)) e->setEchoMode(QLineEdit::Password);
                 if (def.has(ui::Right)) e->setAlignment(Qt::AlignRight);
                 e->setValidator(new LocalTextValidator(def.has(ui::Number), e));
@@ -333,6 +498,10 @@ QWidget* DialogWindow::create(const ui::ControlTemplate& def) {
         case ui::Kind::ThreeState: {
             auto* b = new QCheckBox(surface_);
             b->setTristate(def.kind == ui::Kind::ThreeState);
+            if (def.has(ui::ReadOnly)) {  // a display: neither mouse nor keyboard changes it
+                b->setAttribute(Qt::WA_TransparentForMouseEvents);
+                b->setFocusPolicy(Qt::NoFocus);
+            }
             connect(b, &QCheckBox::clicked, this, [this, id] { act([id](ui::UserInput& u) { u.click(id); }); });
             w = b;
             break;
@@ -432,8 +601,10 @@ void DialogWindow::refresh(const ui::Control& c) {
     Syncing guard(syncing_);
     const QString text = qtui::toQt(c.text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // A text put there by the program is shown whole, also beyond the
+        // limit of what may be typed (a stored 12345 in a four-digit field).
+        e->setMaxLength(c.limit > 0 ? std::max(c.limit, static_cast<int>(text.size())) : 32767);
         if (e->text() != text) e->setText(text);
-        e->setMaxLength(c.limit > 0 ? c.limit : 32767);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         const QString lines = toQtLines(c.text);
         if (e->toPlainText() != lines) {
@@ -462,7 +633,10 @@ void DialogWindow::refresh(const ui::Control& c) {
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(text);
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setCheckState(toQt(c.check));
-        if (auto* rb = qobject_cast<QRadioButton*>(w)) rb->setChecked(c.check == ui::Check::Checked);
+        if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+            rb->setChecked(c.check == ui::Check::Checked);
+            updateRadioStops();
+        }
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         g->setTitle(text);
     } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
@@ -558,6 +732,16 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched) && dialog_) {
+        // A radio group is one Tab stop; the arrows move in it and choose.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Down || key == Qt::Key_Right) {
+            moveInRadioGroup(static_cast<QWidget*>(watched), key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn && scroll_ && watched != scroll_)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && surface_->isAncestorOf(w)) scroll_->ensureWidgetVisible(w);
     if (event->type() == QEvent::FocusIn && dialog_ && !syncing_) {
         auto it = ids_.find(watched);
         if (it != ids_.end() && it->second != ui::kNoId && dialog_->focus() != it->second) {
@@ -599,6 +783,10 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 void DialogWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (queryMode_ && menuBar_) menuBar_->resize(width(), menuBar_->height());  // across the whole window
+    if (queryMode_ && scroll_) {
+        const int top = menuBar_ ? menuBar_->height() : 0;
+        scroll_->setGeometry(0, top, width(), height() - top);
+    }
 }
 
 void DialogWindow::changeEvent(QEvent* event) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialog.h"
 
 class QMenuBar;
+class QScrollArea;
 class QStyle;
 
 namespace qtui {
@@ -46,6 +47,14 @@ public:
     void showQueryMode(bool on);
     bool queryMode() const { return queryMode_; }
 
+    // The keyboard focus on the control the model names, else on the first
+    // control a Tab reaches (read-only lines and displays are no Tab stops).
+    void focusFirst();
+    // The window scrolls its dialog (larger than the screen's free area).
+    bool scrolls() const;
+    // Off: windows take their dialog's full size whatever the screen (pictures).
+    static void setFitToScreen(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,15 +72,23 @@ private:
     // writes model state into the widgets.
     void act(const std::function<void(ui::UserInput&)>& action);
     void layoutWindow();
+    // Tab order top-left to bottom-right; a radio group is one stop.
+    void orderTabs();
+    void updateRadioStops();
+    // The radio group (control indices) of a control index; empty if not a radio.
+    std::vector<int> radioGroupOf(int index) const;
+    void moveInRadioGroup(QWidget* from, int step);
 
     ui::Dialog* dialog_;
     int scale_;
     Surface* surface_ = nullptr;
+    QScrollArea* scroll_ = nullptr;  // a window of its own: scrolls a dialog taller than the screen
     QStyle* style_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     std::map<int, QWidget*> widgets_;
     std::vector<QWidget*> byIndex_;  // in the order of the dialog's controls
     std::map<QObject*, int> ids_;
+    std::vector<std::vector<int>> radioGroups_;  // control indices of each run of radios
     bool syncing_ = false;
     bool queryMode_ = false;
 };

@@ -95,7 +95,7 @@ void Loop::showWindow(ui::Dialog& d) {
     if (w->parentWidget()) {  // a panel in its owner's window
         w->show();
         w->raise();
-        if (QWidget* f = w->widget(d.focus())) f->setFocus(Qt::OtherFocusReason);
+        w->focusFirst();
         return;
     }
     if (d.isModal()) w->setWindowModality(Qt::ApplicationModal);
@@ -104,7 +104,7 @@ void Loop::showWindow(ui::Dialog& d) {
     else w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
     w->activateWindow();
-    if (QWidget* f = w->widget(d.focus())) f->setFocus(Qt::OtherFocusReason);
+    w->focusFirst();
 }
 
 // A dialog belongs to the window that opened it: the window manager keeps it

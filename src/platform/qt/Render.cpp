@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QPixmap>
 
+#include "platform/qt/DialogWindow.h"
 #include "platform/qt/Loop.h"
 #include "platform/sys/AtomicFile.h"
 #include "platform/ui/Preview.h"
@@ -15,6 +16,7 @@ QString renderDialog(int resourceId, const QString& pngPath, int scale) {
     if (!d) return QStringLiteral("Dialog %1 gibt es nicht.").arg(resourceId);
     Loop loop(scale);
     loop.setInteractive(false);
+    DialogWindow::setFitToScreen(false);  // the whole dialog, whatever the screen
     loop.open(*d);
     if (!d->isOpen()) return QStringLiteral("Dialog %1 hat sich beim Öffnen geschlossen.").arg(resourceId);
     return renderOpenDialog(*d, pngPath);

@@ -240,6 +240,7 @@ long Port::read(std::uint8_t* buffer, std::size_t size) {
         ssize_t n = ::read(fd, buffer, size);
         if (n > 0) {
             traceBytes(Direction::Received, buffer, static_cast<std::size_t>(n));
+            if (deviceTracing()) traceDeviceBytes(path(), Direction::Received, buffer, static_cast<std::size_t>(n));
             return static_cast<long>(n);
         }
         if (n < 0 && errno == EINTR) continue;
@@ -273,6 +274,7 @@ std::size_t Port::write(const std::uint8_t* data, std::size_t size) {
         break;  // the line is gone; the receive side reports it
     }
     if (done) traceBytes(Direction::Sent, data, done);
+    if (done && deviceTracing()) traceDeviceBytes(path(), Direction::Sent, data, done);
     return done;
 }
 

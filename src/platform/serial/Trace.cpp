@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <mutex>
 
 namespace serial {
@@ -81,6 +82,61 @@ void traceBytes(Direction direction, const std::uint8_t* data, std::size_t size)
     if (!traceFile) return;
     std::fputs(entry.c_str(), traceFile);
     std::fflush(traceFile);
+}
+
+}  // namespace serial
+
+namespace serial {
+
+TraceFile::~TraceFile() {
+    if (file_) std::fclose(file_);
+}
+
+bool TraceFile::open(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "ae");
+    if (file_) {
+        std::fprintf(file_, "%s --  trace started\n", now().c_str());
+        std::fflush(file_);
+    }
+    return file_ != nullptr;
+}
+
+namespace {
+std::mutex deviceMutex;
+std::map<std::string, std::shared_ptr<TraceFile>> deviceTraces;  // guarded by deviceMutex
+std::atomic<bool> anyDeviceTrace{false};
+}  // namespace
+
+void traceDevice(const std::string& devicePath, std::shared_ptr<TraceFile> trace) {
+    std::lock_guard lock(deviceMutex);
+    if (trace) deviceTraces[devicePath] = std::move(trace);
+    else deviceTraces.erase(devicePath);
+    anyDeviceTrace = !deviceTraces.empty();
+}
+
+bool deviceTracing() { return anyDeviceTrace.load(std::memory_order_relaxed); }
+
+void traceDeviceBytes(const std::string& devicePath, Direction direction, const std::uint8_t* data,
+                      std::size_t size) {
+    if (!anyDeviceTrace.load(std::memory_order_relaxed)) return;
+    std::shared_ptr<TraceFile> trace;
+    {
+        std::lock_guard lock(deviceMutex);
+        auto it = deviceTraces.find(devicePath);
+        if (it == deviceTraces.end()) return;
+        trace = it->second;
+    }
+    trace->write(direction, data, size);
+}
+
+void TraceFile::write(Direction direction, const std::uint8_t* data, std::size_t size) {
+    std::string entry = formatTraceEntry(now(), direction, data, size);
+    std::lock_guard lock(mutex_);
+    if (!file_) return;
+    std::fwrite(entry.data(), 1, entry.size(), file_);
+    std::fflush(file_);
 }
 
 }  // namespace serial

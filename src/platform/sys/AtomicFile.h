@@ -23,10 +23,22 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 enum class ReadStatus { Ok, Missing, Unreadable };
 
 // Reads at most `maxBytes` from the start of the file into `out`. A read that
-// fails midway keeps what arrived before (status Unreadable).
-ReadStatus readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);
+// fails midway keeps what arrived before (status Unreadable). Only a regular
+// file is read: a directory, a FIFO or a device is Unreadable without waiting
+// for a writer or reading without end. `why` (if given) gets the German
+// reason of Missing and Unreadable ("Datei nicht gefunden", ...).
+ReadStatus readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                          std::string* why = nullptr);
 
 // Reads the whole file.
-ReadStatus readWholeFile(const std::filesystem::path& path, std::string& out);
+ReadStatus readWholeFile(const std::filesystem::path& path, std::string& out, std::string* why = nullptr);
+
+// Reads a file a user names: a regular file of at most `maxBytes` bytes. A
+// larger one is Unreadable and not read at all, `why` naming its size.
+ReadStatus readUserFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                        std::string* why = nullptr);
+
+// The reason of a read problem as a sentence: "Die Datei X kann nicht gelesen werden (why)."
+std::string readProblemText(const std::filesystem::path& path, const std::string& why);
 
 }  // namespace sys

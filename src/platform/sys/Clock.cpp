@@ -1,6 +1,12 @@
 #include "platform/sys/Clock.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 
 namespace sys {
 namespace {
@@ -35,6 +41,28 @@ bool offsetAt(int year, int month, long& gmtoff, bool& daylight) {
     return true;
 }
 
+bool fileExists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The machine names its zone: TZ names a zone file or gives offsets of its
+// own, or (without TZ) /etc/localtime is there. Otherwise the C library quietly
+// takes UTC, and nobody set the zone.
+bool zoneNamed() {
+    const char* tz = std::getenv("TZ");
+    if (!tz) return fileExists("/etc/localtime");
+    std::string_view v(tz);
+    if (!v.empty() && v.front() == ':') v.remove_prefix(1);
+    if (v.empty() || v == "UTC" || v == "GMT" || v == "UTC0" || v == "GMT0") return true;
+    if (v.front() == '/') return fileExists(std::string(v));
+    if (fileExists("/usr/share/zoneinfo/" + std::string(v))) return true;
+    // A POSIX zone text ("CET-1CEST"): a name followed by an offset.
+    for (char c : v)
+        if (std::isdigit(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
 }  // namespace
 
 SystemTime SystemClock::localTime() const {
@@ -61,7 +89,10 @@ TimeZone SystemClock::timeZone() const {
     int year = t.tm_year + 1900;
     if (!offsetAt(year, 1, janOff, janDst) || !offsetAt(year, 7, julOff, julDst) ||
         janOff == julOff || janDst == julDst) {
-        return zone;  // Unknown: no daylight saving time here
+        // No daylight saving time here: a zone of one time all year (UTC) is
+        // known; the zone is unknown only where the machine names none.
+        if (zoneNamed()) zone.state = ZoneState::Standard;
+        return zone;
     }
     long standardOff = janDst ? julOff : janOff;
     long daylightOff = janDst ? janOff : julOff;

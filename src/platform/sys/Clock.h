@@ -20,8 +20,8 @@ struct SystemTime {
 };
 
 enum class ZoneState {
-    Unknown,   // the zone has no daylight saving time (or none could be found)
-    Standard,  // standard time is in force now
+    Unknown,   // the machine names no zone (the C library took UTC by itself)
+    Standard,  // standard time is in force now (also in a zone without daylight saving)
     Daylight,  // daylight saving time is in force now
 };
 

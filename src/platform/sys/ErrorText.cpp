@@ -18,6 +18,7 @@ std::string fileErrorText(int error) {
         case ENOTDIR: return "Verzeichnis nicht gefunden";
         case EEXIST: return "Datei existiert bereits";
         case EBUSY: return "Wird gerade benutzt";
+        case ENODEV: return "Keine gew\xC3\xB6hnliche Datei (Ger\xC3\xA4t oder Pipe)";
         default: return std::strerror(error);
     }
 }

@@ -39,8 +39,26 @@ std::filesystem::path toFsPath(std::u16string_view local) {
 
 LocalText fromFsPath(const std::filesystem::path& path) { return fromUtf8(path.string()); }
 
+bool storedPathInside(std::u16string_view stored) {
+    if (!stored.empty() && stored[0] == u'/') return false;
+    long depth = 0;
+    std::size_t start = 0;
+    while (start <= stored.size()) {
+        std::size_t end = stored.find_first_of(u"/\\", start);
+        if (end == std::u16string_view::npos) end = stored.size();
+        const std::u16string_view part = stored.substr(start, end - start);
+        if (part == u"..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != u".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 std::filesystem::path resolveStoredPath(const std::filesystem::path& root, std::u16string_view stored) {
-    if (!stored.empty() && stored[0] == u'/') return toFsPath(stored);
+    if (!storedPathInside(stored)) return {};
     std::size_t skip = 0;
     while (skip < stored.size() && stored[skip] == u'\\') ++skip;
     return root / toFsPath(stored.substr(skip));

@@ -15,9 +15,15 @@ namespace sys {
 // Empty variables count as unset; a relative XDG_DATA_HOME is ignored.
 std::filesystem::path rootFolder(const std::string& explicitRoot = {});
 
+// Whether a path as the records keep it stays below the root: it is not an
+// absolute path of this machine ("/...") and its ".." never lead above where
+// it starts. "\\..." (the handheld's own root) counts as below the root.
+bool storedPathInside(std::u16string_view stored);
+
 // A path as the records keep it (local text, backslash separators allowed) to a
-// path in the file system. "/..." is an absolute path of this machine; anything
-// else, including "\..." (the handheld's own root), is taken from `root`.
+// path in the file system, taken from `root`; "\\..." (the handheld's own root)
+// too. A path that leads outside the root (see storedPathInside) gives an
+// empty path: nothing is read or written there.
 std::filesystem::path resolveStoredPath(const std::filesystem::path& root, std::u16string_view stored);
 
 // Local text to a file-system name (UTF-8) and back.

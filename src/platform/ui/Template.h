@@ -50,7 +50,7 @@ enum class Kind {
 // Style bits, combined with |.
 enum Style : unsigned {
     Plain = 0,
-    ReadOnly = 1u << 0,    // edit: shows text, takes no input
+    ReadOnly = 1u << 0,    // edit: shows text, takes no input; check box: a display, not a choice
     Password = 1u << 1,    // edit: shows bullets
     MultiLine = 1u << 2,   // edit: several lines ("\r\n" between them)
     Sorted = 1u << 3,      // list/combo: items kept in alphabetical order

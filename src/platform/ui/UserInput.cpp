@@ -41,6 +41,8 @@ Control& UserInput::usable(int id) {
 
 void UserInput::click(int id) {
     Control& c = usable(id);
+    if ((c.kind() == Kind::Check || c.kind() == Kind::ThreeState) && c.def.has(ReadOnly))
+        refuse(d_, id, "is a display");
     switch (c.kind()) {
         case Kind::Button: break;
         case Kind::Check: d_.setCheck(id, c.check == Check::Checked ? Check::Unchecked : Check::Checked); break;
