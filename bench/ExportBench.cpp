@@ -76,12 +76,11 @@ std::size_t tableOfWholeFile(const std::string& path) {
     datahandling::RawLineReader file;
     if (!file.open(path) || !file.skipToFirstSoh()) std::exit(1);
     datahandling::TableFormatter formatter(all);
-    std::vector<sys::LocalText> lines;
+    datahandling::TableLines lines;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    lines.reserve(size / 16, size * 5 / 2);  // as readTable does
     std::string_view line;
-    while (file.next(line)) {
-        datahandling::TableLine t = formatter.formatTableLine(line);
-        if (t.listed) lines.push_back(std::move(t.text));
-    }
+    while (file.next(line)) formatter.appendTableLine(line, lines);
     return lines.size();
 }
 

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include "datahandling/GraphPicture.h"
+#include "datahandling/ValueExport.h"
+#include "platform/headless/Picture.h"
 #include "datahandling/DataTable.h"
 #include "datahandling/GraphModel.h"
 #include "datahandling/RawDataExport.h"
@@ -35,14 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)datahandling::endsInsideBlock(path);
     const datahandling::ExportResult exported = datahandling::exportRawData(path, exportPath);
     (void)datahandling::exportFailureText(exported, path, exportPath);
+    for (auto format : {datahandling::ExportFormat::Csv, datahandling::ExportFormat::Zrxp}) {
+        datahandling::ValueExportOptions o;
+        o.format = format;
+        o.runValues = 64;  // through the temporary file too
+        (void)datahandling::exportValues(path, exportPath, o);
+    }
     {
         static datahandling::GraphModel graph;  // opening starts it afresh; its store is large
         if (graph.open(path, 0) == datahandling::GraphOpenStatus::Ok) {
             const std::uint32_t colours[datahandling::kLineColourCount] = {};
             for (int channel = 0; channel < graph.channelCount(); ++channel) {
-                (void)graph.channelPoints(channel);
+                graph.setShown(channel, true);
                 (void)graph.colour(channel, colours);
             }
+            headless::Picture picture;
+            datahandling::drawGraph(picture, graph, {36, 34, 234, 200}, colours, {});
+            graph.showAll();
+            graph.zoomAt(0.01, 0.3);
+            datahandling::drawGraphPicture(picture, graph, 300, 200, colours);
             do {
                 (void)graph.cursorText();
                 (void)graph.topText();

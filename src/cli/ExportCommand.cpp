@@ -45,7 +45,6 @@ constexpr const char* kHelp =
     "  --utc        csv, zrxp: Zeiten in UTC statt in der Normalzeit des Loggers\n"
     "  --excel      csv: \";\" als Trenner, Dezimalkomma und Byte-Order-Mark für eine\n"
     "               deutsche Tabellenkalkulation\n"
-    "  --help       diese Hilfe\n"
     "\n"
     "Ende:\n"
     "  0  geschrieben\n"
@@ -68,10 +67,7 @@ int run(cli::Context& ctx) {
     bool csvOnly = false, valuesOnly = false;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& a = ctx.args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
-            return 0;
-        } else if (a == "--format" && i + 1 < ctx.args.size()) {
+        if (a == "--format" && i + 1 < ctx.args.size()) {
             const std::string& f = ctx.args[++i];
             if (f == "svt") {
                 o.format = datahandling::ExportFormat::Table;

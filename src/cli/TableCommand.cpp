@@ -73,7 +73,7 @@ int run(cli::Context& ctx) {
         return 2;
     }
     for (const auto& m : t.messages) std::cerr << terminalText(m) << "\n";
-    for (const auto& line : t.lines) std::cout << sys::toUtf8(line) << "\n";
+    for (std::size_t i = 0; i < t.lines.size(); ++i) std::cout << sys::toUtf8(t.lines[i]) << "\n";
     if (datahandling::endsInsideBlock(raw)) std::cerr << terminalText(datahandling::kEndsInsideBlockText) << "\n";
     return 0;
 }

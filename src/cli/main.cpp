@@ -14,6 +14,9 @@
 #include "platform/serial/Trace.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Version.h"
+#ifdef STAVRIX_WITH_QT
+#include "platform/qt/PictureFile.h"
+#endif
 
 namespace cli {
 std::vector<Command>& registry() {
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which
     // every writer reports in its own words, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef STAVRIX_WITH_QT
+    qtui::installPictureWriter();  // stavrix-cli plot
+#endif
     cli::Context ctx;
     int i = 1;
     for (; i < argc; ++i) {

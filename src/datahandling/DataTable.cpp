@@ -1,6 +1,7 @@
 #include "datahandling/DataTable.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/Charset.h"
 #include "datahandling/RawLineReader.h"
@@ -13,6 +14,26 @@ void appendLoggerText(sys::LocalText& out, std::string_view bytes) {
 }
 
 }  // namespace
+
+bool TableFormatter::appendTableLine(std::string_view line, TableLines& out) {
+    if (classifyLine(line) == LineKind::Data) {
+        // The hot path, written straight into the lines' text.
+        char text[kTableValueLimit + kMaxValueText];
+        char* p = dates_.write(text, line, reader_.header().year);
+        std::memcpy(p, " | ", 3);
+        p += 3;
+        forEachGroup(line, [&](int i, int, int raw) {
+            if (static_cast<std::size_t>(p - text) < kTableValueLimit && selection_.isShown(i))
+                p = values_.write(p, i, raw);
+        });
+        out.text().append(text, p);
+        out.endLine();
+        return true;
+    }
+    TableLine t = formatTableLine(line);
+    if (t.listed) out.push_back(t.text);
+    return t.listed;
+}
 
 TableLine TableFormatter::formatTableLine(std::string_view line) {
     TableLine t;
@@ -96,11 +117,15 @@ TableResult readTable(const std::string& path, const ChannelSelection& selection
         result.error = file.error();
         return result;
     }
+    // Table lines run about twice as long as raw lines; room that stays unused
+    // costs nothing.
+    std::error_code ec;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+    if (!ec) result.lines.reserve(size / 16, size * 5 / 2);
     TableFormatter formatter(selection);
     std::string_view line;
     while (file.next(line)) {
-        TableLine t = formatter.formatTableLine(line);
-        if (t.listed) result.lines.push_back(std::move(t.text));
+        formatter.appendTableLine(line, result.lines);
         if (isEotLine(line)) break;
     }
     if (file.failed()) {

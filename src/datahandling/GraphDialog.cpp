@@ -1,11 +1,16 @@
 #include "datahandling/GraphDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "datahandling/GraphPicture.h"
 #include "datahandling/SampleRawData.h"
 #include "datahandling/TableDialog.h"
 #include "datahandling/ViewerTexts.h"
 #include "link/CommLink.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/PictureFile.h"
 #include "platform/ui/Preview.h"
 
 namespace datahandling {
@@ -35,12 +40,12 @@ void GraphDialog::onInit() {
         return;
     }
     model_->copyDefinitionsTo(ctx_.currentStation.channels);
-    points_.reserve(kGraphStoreSize);
 
     const GraphModel& m = *model_;
     setScrollRange(kScroll, 0, m.scrollMax(), m.scrollPage());
-    setScrollPos(kScroll, 0);
+    setScrollPos(kScroll, m.cursor());
     showChannel();
+    viewChanged();
     for (const auto& text : m.messages()) message(text);
 }
 
@@ -52,7 +57,6 @@ void GraphDialog::fail(std::u16string_view text) {
 void GraphDialog::close() {
     if (model_) channel_ = model_->currentChannel();
     model_.reset();  // the record store goes with the dialog
-    points_ = {};
     end(kClose);
 }
 
@@ -95,6 +99,12 @@ void GraphDialog::onCommand(int id, ui::Notify notify) {
             model_->setShown(checked(kShown));
             invalidate();
             break;
+        case kAll:
+            model_->showAll();
+            viewChanged();
+            break;
+        case kApply: applyRange(); break;
+        case kSave: savePicture(); break;
         case kList:
             if (!model_->currentHasData()) {
                 message(std::u16string(kNoChannelDataText));
@@ -133,22 +143,100 @@ void GraphDialog::onTap(int x, int y) {
 
 void GraphDialog::cursorMoved() {
     setScrollPos(kScroll, model_->cursor());
+    viewChanged();  // a cursor that left the view took it along
+}
+
+// The fields show the range in view.
+void GraphDialog::viewChanged() {
+    setText(kFrom, model_->dateText(model_->viewFrom()));
+    setText(kTo, model_->dateText(model_->viewTo()));
     invalidate();
+}
+
+void GraphDialog::applyRange() {
+    auto from = model_->parseDate(text(kFrom));
+    auto to = model_->parseDate(text(kTo));
+    if (!from || !to || !model_->setRange(*from, *to)) {
+        message(u"Bitte den Zeitraum als TT.MM.JJJJ hh:mm angeben, \"bis\" nach \"von\".");
+        return;
+    }
+    viewChanged();
+}
+
+void GraphDialog::onWheel(int x, int y, int steps) {
+    if (!model_ || !kArea.contains(x, y) || steps == 0) return;
+    model_->zoomAt(std::pow(0.8, steps), double(x - kArea.left) / kArea.width());
+    viewChanged();
+}
+
+void GraphDialog::onDrag(ui::DragPhase phase, int x, int y, bool range) {
+    if (!model_) return;
+    switch (phase) {
+        case ui::DragPhase::Begin:
+            dragging_ = kArea.contains(x, y);
+            dragRange_ = range;
+            dragFrom_ = dragAt_ = x;
+            return;
+        case ui::DragPhase::Move:
+            if (!dragging_) return;
+            if (!dragRange_) {
+                // The content follows the pointer: a drag to the right brings earlier times in.
+                model_->panBy(-double(x - dragAt_) / kArea.width());
+                dragAt_ = x;
+                viewChanged();
+            } else {
+                dragAt_ = x;
+                invalidate();
+            }
+            return;
+        case ui::DragPhase::End:
+            if (!dragging_) return;
+            dragging_ = false;
+            if (dragRange_) model_->zoomTo(kArea, dragFrom_, x);
+            viewChanged();
+            return;
+    }
+}
+
+ui::FileRequest GraphDialog::pictureRequest(const std::filesystem::path& rawFile) {
+    ui::FileRequest r;
+    r.save = true;
+    r.title = u"Bild speichern";
+    r.filters = {{u"PNG-Bild", u"*.png"}, {u"SVG-Grafik", u"*.svg"}, {u"PDF-Dokument", u"*.pdf"}};
+    r.defaultExt = u".png";
+    r.initialFolder = sys::fromFsPath(rawFile.parent_path());
+    r.initialName = sys::fromFsPath(rawFile.stem()) + u".png";
+    r.maxLength = 4096;
+    return r;
+}
+
+void GraphDialog::savePicture() {
+    auto chosen = saveFile(pictureRequest(path_));
+    if (!chosen) return;
+    const std::string out = sys::toFsPath(*chosen).string();
+    GraphModel& m = *model_;
+    setCursor(ui::Cursor::Wait);
+    std::string error = ui::writePicture(out, kPictureWidth, kPictureHeight, [&](ui::Painter& p) {
+        drawGraphPicture(p, m, kPictureWidth, kPictureHeight, ctx_.settings.lineColours);
+    });
+    setCursor(ui::Cursor::Arrow);
+    if (!error.empty())
+        message(sys::fromUtf8(error));
+    else
+        message(u"Das Bild wurde geschrieben:\r" + *chosen, {}, ui::Icon::Info);
 }
 
 void GraphDialog::onPaint(ui::Painter& painter) {
     if (!model_) return;
     GraphModel& m = *model_;
-    for (int c : m.channelsToDraw()) {
-        auto curve = m.channelPoints(c);
-        if (curve.empty()) continue;
-        points_.clear();
-        for (const GraphPoint& p : curve) points_.push_back({p.x, p.y});
-        painter.setPen(m.colour(c, ctx_.settings.lineColours), 1);
-        painter.polyline(points_);
+    if (dragging_ && dragRange_) {
+        const int a = std::clamp(std::min(dragFrom_, dragAt_), kArea.left, kArea.right);
+        const int b = std::clamp(std::max(dragFrom_, dragAt_), kArea.left, kArea.right);
+        painter.fill(a, kArea.top, b - a, kArea.height(), ui::rgb(210, 225, 245));
     }
-    painter.setPen(ui::rgb(0, 0, 0), 1);
-    painter.line({m.cursorX(), kGraphTop}, {m.cursorX(), kGraphBottom});
+    GraphStyle style;
+    style.fontHeight = 8;
+    drawGraph(painter, m, kArea, ctx_.settings.lineColours, style);
 
     painter.setFont(textFont());
     painter.setTextColour(m.colour(m.currentChannel(), ctx_.settings.lineColours));
@@ -177,6 +265,7 @@ public:
         setCheck(kShown, true);
         onCommand(kShown, ui::Notify::Clicked);
         onCommand(kPrevious, ui::Notify::Clicked);
+        onCommand(kAll, ui::Notify::Clicked);
         onScroll(kScroll, ui::ScrollCode::Thumb, 3 * 96 + 8);
     }
 

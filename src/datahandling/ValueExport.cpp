@@ -86,10 +86,34 @@ public:
     bool add(const Value& v) {
         const std::size_t b = kBySeries ? v.series : 0;
         if (b >= buckets_.size()) buckets_.resize(b + 1);
-        buckets_[b].push_back(v);
+        std::vector<Value>& bucket = buckets_[b];
+        if (bucket.capacity() == 0) bucket.reserve(4096);  // fewer moves while a series grows
+        if constexpr (kBySeries) {
+            // A download repeated from an earlier time meets the values of the one
+            // before near the bucket's end: the later value takes the place of
+            // the earlier one of the same time at once, a time between them goes
+            // in where it belongs. Anything further back is sorted out later.
+            if (!bucket.empty() && v.time <= bucket.back().time) {
+                auto from = bucket.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(bucket.size(), kNearEnd));
+                if (from->time <= v.time) {
+                    auto at = std::lower_bound(from, bucket.end(), v.time,
+                                               [](const Value& x, std::int64_t t) { return x.time < t; });
+                    if (at->time == v.time) {
+                        *at = v;
+                        ++mergedEarly_;
+                        return true;
+                    }
+                    bucket.insert(at, v);
+                    return ++held_ < runValues_ || spill();
+                }
+            }
+        }
+        bucket.push_back(v);
         return ++held_ < runValues_ || spill();
     }
     int error() const { return error_; }
+    // Values replaced as they came (drain reports the others).
+    std::uint64_t mergedEarly() const { return mergedEarly_; }
 
     // Calls f(value) for every value in order, and merged() once for each value
     // replaced by a later one of the same key. False on a read error.
@@ -240,6 +264,8 @@ private:
     }
 
     static constexpr std::size_t kWindow = 4096;
+    static constexpr std::size_t kNearEnd = 8192;  // values a repeat may reach back and still go in at once
+    std::uint64_t mergedEarly_ = 0;
     std::size_t runValues_;
     std::string spillDir_;
     std::vector<std::vector<Value>> buckets_;
@@ -634,6 +660,7 @@ ExportResult writeValues(const std::string& rawPath, const std::string& outPath,
             out.clear();
         }
     };
+    result.merged = sorter.mergedEarly();
     auto merged = [&] { ++result.merged; };
     if (!sorter.drain(emit, merged)) {
         result.status = ExportStatus::OutputFailed;

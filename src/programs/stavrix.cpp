@@ -35,6 +35,7 @@
 
 #include "app/StartUp.h"
 #include "params/ui/ConnectionProfiles.h"
+#include "platform/qt/PictureFile.h"
 #include "platform/qt/Identity.h"
 #include "platform/qt/Loop.h"
 #include "params/protocol/ParamModel.h"
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ui::setPreviewOption(o.model);
+    qtui::installPictureWriter();
     if (!o.trace.empty() && !serial::startTrace(o.trace)) {
         std::fprintf(stderr, "Kann die Protokolldatei nicht anlegen: %s\n", o.trace.c_str());
         return 1;

@@ -8,6 +8,8 @@
 #include "datahandling/TableDialog.h"
 #include "datahandling/ViewerTexts.h"
 #include "link/CommLink.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/PictureFile.h"
 
 using namespace datahandling;
 using headless::Stroke;
@@ -50,6 +52,19 @@ protected:
             if (s.colour == kBlack) return s.points;
         return {};
     }
+    // The strokes of one colour (curves; the cursor is black).
+    static std::vector<Stroke> linesOf(const headless::Picture& pic, ui::Colour colour) {
+        std::vector<Stroke> out;
+        for (const Stroke& s : pic.lines())
+            if (s.colour == colour) out.push_back(s);
+        return out;
+    }
+    // The text drawn at a point.
+    static const Stroke* textAt(const headless::Picture& pic, ui::Point at) {
+        for (const Stroke& s : pic.strokes)
+            if (s.kind == Stroke::Text && s.points[0] == at) return &s;
+        return nullptr;
+    }
     std::unique_ptr<GraphDialog> dlg;
 };
 
@@ -64,28 +79,40 @@ TEST_F(GraphDialogs, PaintsTheChannelInFocusWithCursorAndTexts) {
     EXPECT_FALSE(g.visible(GraphDialog::kPrevious));
     EXPECT_TRUE(g.visible(GraphDialog::kNext));
     EXPECT_FALSE(g.checked(GraphDialog::kShown));
-    EXPECT_EQ(g.scroll(GraphDialog::kScroll), (ui::ScrollInfo{0, 2, 0, 0}));
+    // It opens on the newest record.
+    EXPECT_EQ(g.scroll(GraphDialog::kScroll), (ui::ScrollInfo{0, 2, 0, 2}));
 
     headless::Picture pic = headless::paint(g);
-    auto lines = pic.lines();
-    ASSERT_EQ(lines.size(), 2u);
-    // 1.00..3.00 spans the 190 pixels; 2 minutes the 228 pixels.
-    EXPECT_EQ(lines[0].colour, kBlue);
-    EXPECT_EQ(lines[0].width, 1);
-    EXPECT_EQ(lines[0].points, pts({{2, 222}, {116, 127}, {230, 32}}));
-    EXPECT_EQ(lines[1].colour, kBlack);
-    EXPECT_EQ(lines[1].points, pts({{2, 32}, {2, 222}}));
+    // Two minutes of records in the middle of the narrowest view (ten minutes
+    // over the 198 pixels from x 36); 1.00..3.00 over the 166 from y 34.
+    auto curve = linesOf(pic, kBlue);
+    ASSERT_EQ(curve.size(), 1u);
+    EXPECT_EQ(curve[0].width, 1);
+    EXPECT_EQ(curve[0].points, pts({{115, 200}, {135, 117}, {154, 34}}));
+    auto cursor = linesOf(pic, kBlack);
+    ASSERT_EQ(cursor.size(), 1u);
+    EXPECT_EQ(cursor[0].points, pts({{154, 34}, {154, 200}}));
 
-    auto texts = pic.texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].text, u"3.00 [m]  bis:01.01.2008 00:02 /3 MP");
-    EXPECT_EQ(texts[0].points, pts({{5, 18}}));
-    EXPECT_EQ(texts[1].text, u"1.00 [m]  ->01.01.08 00:00 1.00 [m]");
-    EXPECT_EQ(texts[1].points, pts({{2, 223}}));
-    for (const Stroke& t : texts) {
-        EXPECT_EQ(t.colour, kBlue);
-        EXPECT_EQ(t.font, GraphDialog::textFont());
+    const Stroke* top = textAt(pic, {5, 18});
+    const Stroke* bottom = textAt(pic, {2, 223});
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->text, u"3.00 [m]  bis:01.01.2008 00:02 /3 MP");
+    EXPECT_EQ(bottom->text, u"1.00 [m]  ->01.01.08 00:02 3.00 [m]");
+    for (const Stroke* t : {top, bottom}) {
+        EXPECT_EQ(t->colour, kBlue);
+        EXPECT_EQ(t->font, GraphDialog::textFont());
     }
+    // The axis: the unit, values left of the drawing, times below it.
+    EXPECT_NE(textAt(pic, {39, 35}), nullptr);
+    EXPECT_EQ(textAt(pic, {39, 35})->text, u"[m]");
+    std::vector<std::u16string> labels;
+    for (const Stroke& t : pic.texts())
+        if (t.points[0].y > 200 && t.points[0].y < 223) labels.push_back(t.text);
+    EXPECT_FALSE(labels.empty());
+
+    // The range fields show the view.
+    EXPECT_EQ(g.text(GraphDialog::kFrom), u"31.12.2007 23:56");
+    EXPECT_EQ(g.text(GraphDialog::kTo), u"01.01.2008 00:06");
 
     // The station learned the channels of the file.
     EXPECT_EQ(ctx.currentStation.channels[1].measurand, 3);
@@ -100,20 +127,19 @@ TEST_F(GraphDialogs, ShownChannelsAreDrawnWithTheOneInFocus) {
     g.user().click(GraphDialog::kShown);  // keep the temperature drawn
     g.user().click(GraphDialog::kPrevious);
     EXPECT_FALSE(g.checked(GraphDialog::kShown));
-    auto lines = headless::paint(g).lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].colour, kBlue);
-    EXPECT_EQ(lines[1].colour, ui::rgb(0, 128, 0));
+    headless::Picture pic = headless::paint(g);
+    ASSERT_EQ(linesOf(pic, kBlue).size(), 1u);
+    auto temp = linesOf(pic, ui::rgb(0, 128, 0));
+    ASSERT_EQ(temp.size(), 1u);
     // Present in records 0 and 2 only: the curve skips record 1.
-    EXPECT_EQ(lines[1].points, pts({{2, 222}, {230, 32}}));
-    EXPECT_EQ(lines[2].colour, kBlack);
+    EXPECT_EQ(temp[0].points, pts({{115, 200}, {154, 34}}));
 
     // Unticked again: only the channel in focus.
     g.user().click(GraphDialog::kNext);
     EXPECT_TRUE(g.checked(GraphDialog::kShown));
     g.user().click(GraphDialog::kShown);
     g.user().click(GraphDialog::kPrevious);
-    EXPECT_EQ(headless::paint(g).lines().size(), 2u);
+    EXPECT_TRUE(linesOf(headless::paint(g), ui::rgb(0, 128, 0)).empty());
 }
 
 TEST_F(GraphDialogs, ChannelPagingAndChannelsWithoutData) {
@@ -122,8 +148,8 @@ TEST_F(GraphDialogs, ChannelPagingAndChannelsWithoutData) {
     ASSERT_TRUE(g.isOpen());
     EXPECT_EQ(messageTexts(), (std::vector<std::u16string>{std::u16string(kNoChannelDataText)}));
     EXPECT_FALSE(g.visible(GraphDialog::kNext));
-    // Nothing of it to draw: only the cursor line.
-    EXPECT_EQ(headless::paint(g).lines().size(), 1u);
+    // Nothing of it to draw ("Batt" is black too): only the cursor line.
+    EXPECT_EQ(linesOf(headless::paint(g), kBlack).size(), 1u);
 
     // "Liste" refuses a channel without data.
     g.user().click(GraphDialog::kList);
@@ -162,12 +188,13 @@ TEST_F(GraphDialogs, CursorFollowsScrollBarAndTaps) {
     rawFile(levelRecords(200));
     GraphDialog& g = open();
     const GraphModel& m = *g.model();
-    EXPECT_EQ(g.scroll(GraphDialog::kScroll), (ui::ScrollInfo{0, 199, 20, 0}));
+    EXPECT_EQ(g.scroll(GraphDialog::kScroll), (ui::ScrollInfo{0, 199, 20, 180}));
     auto cursorAt = [&](int record) {
         EXPECT_EQ(m.cursor(), record);
         EXPECT_EQ(g.scroll(GraphDialog::kScroll).pos, std::min(record, 180));  // the thumb stops a page early
-        const int x = m.pointOf(record, 0).x;
-        EXPECT_EQ(cursorLine(), pts({{x, 32}, {x, 222}}));
+        // All 199 minutes over the 198 pixels from x 36.
+        const int x = 36 + record * 198 / 199;
+        EXPECT_EQ(cursorLine(), pts({{x, 34}, {x, 200}}));
     };
     struct Step {
         const char* what;
@@ -175,6 +202,7 @@ TEST_F(GraphDialogs, CursorFollowsScrollBarAndTaps) {
         int expected;
     };
     const Step steps[] = {
+        {"thumb to the start", [&] { g.user().scroll(GraphDialog::kScroll, ui::ScrollCode::Thumb, 0); }, 0},
         {"line left at 0", [&] { g.user().scroll(GraphDialog::kScroll, ui::ScrollCode::LineUp); }, 0},
         {"tap lower right", [&] { g.user().tap(116, 101); }, 22},
         {"tap upper left", [&] { g.user().tap(115, 100); }, 21},
@@ -195,9 +223,94 @@ TEST_F(GraphDialogs, CursorFollowsScrollBarAndTaps) {
         s.act();
         cursorAt(s.expected);
     }
-    auto texts = headless::paint(g).texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, u"0.00 [m]  ->01.01.08 03:19 1.99 [m]");
+    const headless::Picture pic = headless::paint(g);
+    const Stroke* bottom = textAt(pic, {2, 223});
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->text, u"0.00 [m]  ->01.01.08 03:19 1.99 [m]");
+}
+
+// The wheel zooms around the pointer, a drag moves the view, a range dragged
+// with the right button is zoomed to, "Alles" shows everything, the fields a
+// typed range; the fields follow the view.
+TEST_F(GraphDialogs, WheelDragRangeAndAll) {
+    rawFile(levelRecords(1000));  // minutes 0..999
+    GraphDialog& g = open();
+    const GraphModel& m = *g.model();
+    const GraphArea a = GraphDialog::kArea;
+    EXPECT_DOUBLE_EQ(m.viewFrom(), 0);
+    EXPECT_DOUBLE_EQ(m.viewTo(), 999);
+
+    g.user().wheel(a.left + a.width() / 2, 100, 1);  // one notch away: in, around the middle
+    EXPECT_NEAR(m.viewTo() - m.viewFrom(), 999 * 0.8, 1e-6);
+    EXPECT_NEAR((m.viewFrom() + m.viewTo()) / 2, 499.5, 1e-6);
+    EXPECT_EQ(g.text(GraphDialog::kFrom), m.dateText(m.viewFrom()));
+    g.user().wheel(a.left + a.width() / 2, 100, -1);
+    EXPECT_NEAR(m.viewTo() - m.viewFrom(), 999, 1e-6);
+    g.user().wheel(10, 250, 3);  // outside the drawing: nothing
+    EXPECT_NEAR(m.viewTo() - m.viewFrom(), 999, 1e-6);
+
+    g.user().drag(a.left + 50, 100, a.left + 149, 100, true);  // a range of 99 pixels
+    EXPECT_NEAR(m.viewFrom(), 50 * 999.0 / 198, 1e-6);
+    EXPECT_NEAR(m.viewTo(), 149 * 999.0 / 198, 1e-6);
+    const double width = m.viewTo() - m.viewFrom();
+    g.user().drag(a.left + 100, 100, a.left + 60, 100);  // drag left by 40 pixels: later times come in
+    EXPECT_NEAR(m.viewFrom(), 50 * 999.0 / 198 + width * 40 / 198, 1e-6);
+    EXPECT_NEAR(m.viewTo() - m.viewFrom(), width, 1e-6);
+    EXPECT_EQ(g.text(GraphDialog::kTo), m.dateText(m.viewTo()));
+
+    g.user().click(GraphDialog::kAll);
+    EXPECT_DOUBLE_EQ(m.viewFrom(), 0);
+    EXPECT_DOUBLE_EQ(m.viewTo(), 999);
+
+    g.user().type(GraphDialog::kFrom, u"01.01.2008 01:00");
+    g.user().type(GraphDialog::kTo, u"1.1.2008 2:00");
+    g.user().click(GraphDialog::kApply);
+    EXPECT_DOUBLE_EQ(m.viewFrom(), 60);
+    EXPECT_DOUBLE_EQ(m.viewTo(), 120);
+    EXPECT_EQ(g.text(GraphDialog::kTo), u"01.01.2008 02:00");
+    EXPECT_TRUE(loop.messages().empty());
+    g.user().type(GraphDialog::kTo, u"gestern");
+    g.user().click(GraphDialog::kApply);
+    ASSERT_EQ(loop.messages().size(), 1u);
+    EXPECT_NE(loop.messages()[0].box.text.find(u"TT.MM.JJJJ hh:mm"), std::u16string::npos);
+    EXPECT_DOUBLE_EQ(m.viewFrom(), 60);
+}
+
+// "Bild speichern..." writes the view through the installed picture writer, in
+// the format of the chosen name.
+TEST_F(GraphDialogs, SavePicture) {
+    rawFile(levelRecords(100));
+    GraphDialog& g = open();
+    struct Written {
+        std::string path;
+        ui::PictureFormat format;
+        int width, height;
+        std::size_t strokes;
+    };
+    std::vector<Written> written;
+    ui::setPictureWriter([&](const std::string& path, ui::PictureFormat f, int w, int h, const ui::PictureDraw& draw) {
+        headless::Picture pic;
+        draw(pic);
+        written.push_back({path, f, w, h, pic.strokes.size()});
+        return std::string();
+    });
+    const auto out = root.path() / "bild.svg";
+    loop.answerFile(sys::fromFsPath(out));
+    g.user().click(GraphDialog::kSave);
+    ui::setPictureWriter({});
+    ASSERT_EQ(loop.files().size(), 1u);
+    EXPECT_EQ(loop.files()[0].request.title, u"Bild speichern");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].path, out.string());
+    EXPECT_EQ(written[0].format, ui::PictureFormat::Svg);
+    EXPECT_EQ(written[0].width, GraphDialog::kPictureWidth);
+    EXPECT_GT(written[0].strokes, 10u);
+    EXPECT_EQ(loop.messages().back().box.text, u"Das Bild wurde geschrieben:\r" + sys::fromFsPath(out));
+
+    // Without a writer (a build without Qt) the person is told so.
+    loop.answerFile(sys::fromFsPath(out));
+    g.user().click(GraphDialog::kSave);
+    EXPECT_NE(loop.messages().back().box.text.find(u"ohne Qt"), std::u16string::npos);
 }
 
 TEST_F(GraphDialogs, CursorStaysWhileAQueryRuns) {
@@ -206,12 +319,12 @@ TEST_F(GraphDialogs, CursorStaysWhileAQueryRuns) {
     ctx.link = &link;
     GraphDialog& g = open();
     link.linkState = comm::Answer;
-    g.user().tap(200, 40);
-    g.user().scroll(GraphDialog::kScroll, ui::ScrollCode::LineDown);
-    EXPECT_EQ(g.model()->cursor(), 0);
+    g.user().tap(10, 40);
+    g.user().scroll(GraphDialog::kScroll, ui::ScrollCode::LineUp);
+    EXPECT_EQ(g.model()->cursor(), 49);
     link.linkState = comm::Idle;
-    g.user().tap(200, 40);
-    EXPECT_EQ(g.model()->cursor(), 1);
+    g.user().tap(10, 40);
+    EXPECT_EQ(g.model()->cursor(), 48);
 }
 
 TEST_F(GraphDialogs, FilesThatCannotBeShownCloseTheDialog) {

@@ -34,7 +34,7 @@ TEST(RandomInput, ReadersSurviveDamagedFiles) {
         all.shown.fill(true);
         EXPECT_EQ(readTable(in.string(), all).status, TableStatus::Ok);
         ASSERT_EQ(graph->open(in.string(), static_cast<int>(rng() % 16)), GraphOpenStatus::Ok);
-        for (int c : graph->channelsToDraw()) graph->channelPoints(c);
+        for (int c : graph->channelsToDraw()) graph->curve(c, {36, 34, 234, 200});
         graph->bottomText();
         graph->topText();
         graph->titleText();

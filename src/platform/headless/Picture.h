@@ -26,7 +26,10 @@ public:
     void polyline(std::span<const ui::Point> points) override {
         strokes.push_back({Stroke::Polyline, pen_, width_, {points.begin(), points.end()}, font_, {}});
     }
-    void setFont(const ui::Font& font) override { font_ = font; }
+    void setFont(const ui::Font& font) override {
+        font_ = font;
+        rememberFont(font);
+    }
     void setTextColour(ui::Colour colour) override { textColour_ = colour; }
     void text(int x, int y, std::u16string_view t) override {
         strokes.push_back({Stroke::Text, textColour_, 1, {{x, y}}, font_, std::u16string(t)});

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -54,11 +55,57 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint pos = e->position().toPoint();
+        ui::Dialog* d = w_->dialog();
+        if (d && d->takesDrags()) {
+            pressed_ = true;
+            dragging_ = false;
+            range_ = e->button() == Qt::RightButton || (e->modifiers() & Qt::ShiftModifier);
+            pressAt_ = pos;
+            return;
+        }
         w_->act([&](ui::UserInput& u) { u.tap(pos.x() / w_->scale(), pos.y() / w_->scale()); });
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        ui::Dialog* d = w_->dialog();
+        if (!pressed_ || !d) return;
+        const QPoint pos = e->position().toPoint();
+        const int k = w_->scale();
+        if (!dragging_) {
+            if ((pos - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+            dragging_ = true;
+            d->onDrag(ui::DragPhase::Begin, pressAt_.x() / k, pressAt_.y() / k, range_);
+        }
+        d->onDrag(ui::DragPhase::Move, pos.x() / k, pos.y() / k, range_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        ui::Dialog* d = w_->dialog();
+        if (!pressed_ || !d) return;
+        pressed_ = false;
+        const QPoint pos = e->position().toPoint();
+        const int k = w_->scale();
+        if (dragging_) {
+            dragging_ = false;
+            d->onDrag(ui::DragPhase::End, pos.x() / k, pos.y() / k, range_);
+        } else if (!range_) {
+            w_->act([&](ui::UserInput& u) { u.tap(pressAt_.x() / k, pressAt_.y() / k); });
+        }
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        ui::Dialog* d = w_->dialog();
+        if (!d) return;
+        wheelRest_ += e->angleDelta().y();
+        const int steps = wheelRest_ / 120;
+        if (steps == 0) return;
+        wheelRest_ -= steps * 120;
+        const QPoint pos = e->position().toPoint();
+        w_->act([&](ui::UserInput& u) { u.wheel(pos.x() / w_->scale(), pos.y() / w_->scale(), steps); });
     }
 
 private:
     DialogWindow* w_;
+    bool pressed_ = false, dragging_ = false, range_ = false;
+    QPoint pressAt_;
+    int wheelRest_ = 0;
 };
 
 namespace {

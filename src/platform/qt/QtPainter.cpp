@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPolygon>
+#include <QtMath>
 
 #include "platform/qt/Text.h"
 
@@ -62,6 +64,15 @@ void QtPainter::setFont(const ui::Font& font) {
     // Windows weights (100..900) to Qt's scale of the same range.
     f.setWeight(static_cast<QFont::Weight>(font.weight > 0 ? font.weight : 400));
     p_.setFont(f);
+    rememberFont(font);
+}
+
+int QtPainter::textWidth(std::u16string_view text) const {
+    return qCeil(QFontMetricsF(p_.font(), p_.device()).horizontalAdvance(toQt(text)));
+}
+
+void QtPainter::fill(int x, int y, int width, int height, ui::Colour colour) {
+    p_.fillRect(QRect(x, y, width, height), toQColor(colour));
 }
 
 void QtPainter::setTextColour(ui::Colour colour) { textColour_ = toQColor(colour); }

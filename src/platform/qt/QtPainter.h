@@ -18,6 +18,8 @@ public:
     void setFont(const ui::Font& font) override;
     void setTextColour(ui::Colour colour) override;
     void text(int x, int y, std::u16string_view text) override;
+    int textWidth(std::u16string_view text) const override;
+    void fill(int x, int y, int width, int height, ui::Colour colour) override;
 
 private:
     QPainter& p_;

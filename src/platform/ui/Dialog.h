@@ -82,6 +82,10 @@ enum class Notify {
 enum class Check { Unchecked = 0, Checked = 1, Indeterminate = 2 };
 enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, Top, Bottom, Thumb };
 enum class Cursor { Arrow, Wait };
+// A drag on the dialog's own surface: Begin at the press, Move as the pointer
+// goes, End at the release. `range` marks a drag that selects a range (the right
+// button, or the left one with Shift) rather than one that moves the content.
+enum class DragPhase { Begin, Move, End };
 
 struct ScrollInfo {
     int min = 0, max = 0, page = 0, pos = 0;
@@ -143,6 +147,12 @@ public:
     virtual void onScroll(int id, ScrollCode code, int pos) { (void)id, (void)code, (void)pos; }
     virtual void onPaint(Painter& painter) { (void)painter; }
     virtual void onTap(int x, int y) { (void)x, (void)y; }
+    // The wheel over the surface: steps > 0 away from the user (notches of 15 degrees).
+    virtual void onWheel(int x, int y, int steps) { (void)x, (void)y, (void)steps; }
+    virtual void onDrag(DragPhase phase, int x, int y, bool range) { (void)phase, (void)x, (void)y, (void)range; }
+    // A dialog that takes drags gets its taps at the release of a press that did
+    // not move; others at the press, as on the handheld.
+    virtual bool takesDrags() const { return false; }
     // The window's close box. By default the same as the Cancel button (id 2).
     virtual void onClose() { onCommand(2, Notify::Clicked); }
     // Whether the Escape key of a desktop keyboard closes the window (onClose).
@@ -272,6 +282,9 @@ public:
     void focus(int id);
     void scroll(int id, ScrollCode code, int thumbPos = 0);  // scroll bar; NoScrollBars list: to line thumbPos
     void tap(int x, int y);                     // on the dialog's own surface
+    void wheel(int x, int y, int steps);        // the mouse wheel over the surface
+    // Press at (x0, y0), move to (x1, y1), release; range: right button or Shift.
+    void drag(int x0, int y0, int x1, int y1, bool range = false);
     void menu(int commandId);                   // an item of the window's menu bar
     void close();                               // the close box
 

@@ -40,11 +40,26 @@ public:
     virtual void setTextColour(Colour colour) = 0;
     // Text with its top-left corner at (x, y).
     virtual void text(int x, int y, std::u16string_view text) = 0;
+    // Width of a text in the current font. Backends that measure say so; this
+    // estimate serves recorders.
+    virtual int textWidth(std::u16string_view text) const {
+        return static_cast<int>(text.size()) * (font_.height > 0 ? font_.height : 13) * 11 / 20;
+    }
+    // Fills a rectangle (x, y, width, height) with a colour.
+    virtual void fill(int x, int y, int width, int height, Colour colour) { (void)x, (void)y, (void)width, (void)height, (void)colour; }
 
     void line(Point a, Point b) {
         const Point pts[2] = {a, b};
         polyline(pts);
     }
+
+protected:
+    // The font last set, for the estimate of textWidth; backends call
+    // rememberFont from setFont.
+    void rememberFont(const Font& f) { font_ = f; }
+
+private:
+    Font font_;
 };
 
 }  // namespace ui

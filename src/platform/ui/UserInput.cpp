@@ -131,6 +131,18 @@ void UserInput::tap(int x, int y) {
     d_.onTap(x, y);
 }
 
+void UserInput::wheel(int x, int y, int steps) {
+    checkReachable(d_);
+    d_.onWheel(x, y, steps);
+}
+
+void UserInput::drag(int x0, int y0, int x1, int y1, bool range) {
+    checkReachable(d_);
+    d_.onDrag(DragPhase::Begin, x0, y0, range);
+    d_.onDrag(DragPhase::Move, x1, y1, range);
+    d_.onDrag(DragPhase::End, x1, y1, range);
+}
+
 void UserInput::menu(int commandId) {
     checkReachable(d_);
     int menuId = d_.isOpen() ? d_.loop().menuBar(d_.window()) : 0;
