@@ -259,7 +259,8 @@ void ParamSession::fail(ui::Dialog& w, ParamOutcome outcome, std::u16string_view
     failure_ = message;
     finish(w, outcome);
     if (!message.empty()) {
-        status(w, message.substr(0, message.find(u'\r')));
+        // Shown in the window's line; told once, in the message box.
+        setIf(w, kLineDisplay, message.substr(0, message.find(u'\r')));
         if (w.isOpen()) w.message(std::u16string(message));
     }
 }
