@@ -231,6 +231,7 @@ TEST_F(CheckedFlow, TheReadBackNamesWhatTheLoggerHoldsOtherwise) {
         EXPECT_THAT(session->differences(), ::testing::SizeIs(1));
         EXPECT_EQ(session->failure(), u"Der Logger h\u00E4lt andere Werte als gesendet:\r\nMesskanal 4, Kommastellen: 0 statt 2");
         EXPECT_EQ(window.text(1032), u"Der Logger h\u00E4lt andere Werte als gesendet:");
+        EXPECT_EQ(window.check(1055), ui::Check::Indeterminate);  // the block may differ from the logger
         link.closePort();
         simulator.reset();
         state.connectPhase = 0;

@@ -258,6 +258,9 @@ void ParamSession::fail(ui::Dialog& w, ParamOutcome outcome, std::u16string_view
     link_.linkState = Idle;
     failure_ = message;
     finish(w, outcome);
+    // After a failed transfer the block may differ from the logger ("Aktuell" grey).
+    if (w.isOpen() && w.has(kCtlCurrent) && outcome != ParamOutcome::WrongStation)
+        w.setCheck(kCtlCurrent, ui::Check::Indeterminate);
     if (!message.empty()) {
         // Shown in the window's line; told once, in the message box.
         setIf(w, kLineDisplay, message.substr(0, message.find(u'\r')));
