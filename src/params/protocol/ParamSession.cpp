@@ -582,7 +582,7 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
         case What::Answer:
             if (!answers(line)) {
                 if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);  // more of it: wait on
-                else reask(w, line);
+                else reask(w);
                 return false;
             }
             w.killTimer(kSettleTimer);
@@ -631,8 +631,7 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
     return true;
 }
 
-void ParamSession::reask(ui::Dialog& w, std::u16string_view why) {
-    (void)why;
+void ParamSession::reask(ui::Dialog& w) {
     if (await_.reasks >= kMaxReasks) {
         const std::u16string what = recordLabel(params_.model(), await_.kind, await_.slot);
         endSession(w);
@@ -710,7 +709,7 @@ void ParamSession::nextCheck(ui::Dialog& w) {
 void ParamSession::onCheckAnswer(ui::Dialog& w, const std::u16string& line) {
     if (!answers(line)) {
         if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);
-        else reask(w, line);
+        else reask(w);
         return;
     }
     if (await_.settling) {
