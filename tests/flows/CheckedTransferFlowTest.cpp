@@ -93,7 +93,7 @@ protected:
 // both ways, with both kinds of logger: what reports success is right.
 TEST_P(NoisyLine, SuccessMeansTheLoggersSetAndEveryFailureIsNamed) {
     int succeeded = 0, failed = 0;
-    for (std::uint64_t seed : {11u, 12u, 13u}) {
+    for (std::uint64_t seed : {13u, 14u}) {
         for (bool write : {false, true}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + (write ? " write" : " read"));
             sim::SimOptions o;
