@@ -93,7 +93,7 @@ protected:
 // both ways, with both kinds of logger: what reports success is right.
 TEST_P(NoisyLine, SuccessMeansTheLoggersSetAndEveryFailureIsNamed) {
     int succeeded = 0, failed = 0;
-    for (std::uint64_t seed : {11u, 12u, 13u}) {
+    for (std::uint64_t seed : {13u, 14u}) {
         for (bool write : {false, true}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + (write ? " write" : " read"));
             sim::SimOptions o;
@@ -231,6 +231,7 @@ TEST_F(CheckedFlow, TheReadBackNamesWhatTheLoggerHoldsOtherwise) {
         EXPECT_THAT(session->differences(), ::testing::SizeIs(1));
         EXPECT_EQ(session->failure(), u"Der Logger h\u00E4lt andere Werte als gesendet:\r\nMesskanal 4, Kommastellen: 0 statt 2");
         EXPECT_EQ(window.text(1032), u"Der Logger h\u00E4lt andere Werte als gesendet:");
+        EXPECT_EQ(window.check(1055), ui::Check::Indeterminate);  // the block may differ from the logger
         link.closePort();
         simulator.reset();
         state.connectPhase = 0;

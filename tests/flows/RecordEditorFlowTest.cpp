@@ -55,7 +55,9 @@ TEST_P(EditorFlow, PasswordFromAndToTheLogger) {
     ed.user().type(PasswordEditor::kUser, u"nicht gespeichert");
     ed.user().click(RecordEditor::kFromLogger);
     EXPECT_EQ(ed.text(PasswordEditor::kUser), u"");
-    ed.user().click(RecordEditor::kQuit);  // ignored while the transfer runs
+    loop.answer(ui::Answer::No);
+    ed.user().click(RecordEditor::kQuit);  // asks while the transfer runs; "Nein" lets it go on
+    EXPECT_EQ(loop.messages().back().box.text, u"\u00DCbertragung abbrechen?");
     EXPECT_FALSE(ed.ended());
     ASSERT_TRUE(until([&] { return idle(); }, 20s)) << headless::describe(ed);
     EXPECT_EQ(session->outcome(), params::ParamOutcome::Done);

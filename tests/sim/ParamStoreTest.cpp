@@ -162,3 +162,25 @@ INSTANTIATE_TEST_SUITE_P(AllModels, StoreConversation,
                          testsupport::ModelTestName());
 
 }  // namespace
+
+namespace {
+
+// A logger that stores a put only after the program's "ok": returned at once,
+// taken with the "ok", dropped when anything else comes instead.
+TEST(ParamStore, StoreOnOkTakesAPutOnlyWithItsOk) {
+    sim::ParamStore store(Model::RM7);
+    store.setStoreOnOk(true);
+    const std::string put = "PPar/O/2/0/Pumpe/07:30/08:00/1/0";
+    EXPECT_EQ(store.handleLine(put), Lines{put});
+    EXPECT_EQ(sys::readField(store.params().block().digitalOutputs[1].outputName), u"");
+    EXPECT_EQ(store.handleLine("ok"), Lines{"ok"});
+    EXPECT_EQ(sys::readField(store.params().block().digitalOutputs[1].outputName), u"Pumpe");
+
+    EXPECT_EQ(store.handleLine("PPar/O/3/0/Sirene/07:30/08:00/1/0"), Lines{"PPar/O/3/0/Sirene/07:30/08:00/1/0"});
+    EXPECT_EQ(store.handleLine("QPar/O/3/0").size(), 1u);  // not the "ok": the put is dropped
+    EXPECT_EQ(store.handleLine("ok"), Lines{"ok"});
+    EXPECT_EQ(sys::readField(store.params().block().digitalOutputs[2].outputName), u"");
+    EXPECT_EQ(store.handleLine("PPar/X/1/0/1"), Lines{"Unbk"});  // refused as before
+}
+
+}  // namespace

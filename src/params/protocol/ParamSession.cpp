@@ -258,8 +258,12 @@ void ParamSession::fail(ui::Dialog& w, ParamOutcome outcome, std::u16string_view
     link_.linkState = Idle;
     failure_ = message;
     finish(w, outcome);
+    // After a failed transfer the block may differ from the logger ("Aktuell" grey).
+    if (w.isOpen() && w.has(kCtlCurrent) && outcome != ParamOutcome::WrongStation)
+        w.setCheck(kCtlCurrent, ui::Check::Indeterminate);
     if (!message.empty()) {
-        status(w, message.substr(0, message.find(u'\r')));
+        // Shown in the window's line; told once, in the message box.
+        setIf(w, kLineDisplay, message.substr(0, message.find(u'\r')));
         if (w.isOpen()) w.message(std::u16string(message));
     }
 }
@@ -578,7 +582,7 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
         case What::Answer:
             if (!answers(line)) {
                 if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);  // more of it: wait on
-                else reask(w, line);
+                else reask(w);
                 return false;
             }
             w.killTimer(kSettleTimer);
@@ -627,8 +631,7 @@ bool ParamSession::accept(ui::Dialog& w, const std::u16string& line) {
     return true;
 }
 
-void ParamSession::reask(ui::Dialog& w, std::u16string_view why) {
-    (void)why;
+void ParamSession::reask(ui::Dialog& w) {
     if (await_.reasks >= kMaxReasks) {
         const std::u16string what = recordLabel(params_.model(), await_.kind, await_.slot);
         endSession(w);
@@ -706,7 +709,7 @@ void ParamSession::nextCheck(ui::Dialog& w) {
 void ParamSession::onCheckAnswer(ui::Dialog& w, const std::u16string& line) {
     if (!answers(line)) {
         if (await_.settling) w.setTimer(kSettleTimer, kSettleMs);
-        else reask(w, line);
+        else reask(w);
         return;
     }
     if (await_.settling) {

@@ -13,6 +13,14 @@
 //     void onUser(int code, const ui::Payload& p) { session.notify(*this, code, p); }
 //     void onTimer(int id) { session.timer(*this, id); }
 //
+// The line has no checksum, so the session checks: an answer must be the
+// answer to the query asked (kind, group, record number, fields of their form),
+// else the query goes again (at most three times); a put counts only when the
+// logger returns it byte for byte, and its "ok" only when it is "ok". At the
+// end every record read is asked for once more and must agree, and every
+// record written is read back and compared field by field. Refusals, garbled
+// lines and differences end the transfer with the record named (failure()).
+//
 // One implementation serves every model; the differences (type check, mode
 // command, chains, connection numbering, progress and failure texts) are rows
 // of a table. The block is changed only through the line interpreter and the
@@ -177,7 +185,7 @@ private:
     // transfer ended, and false.
     bool accept(ui::Dialog& w, const std::u16string& line);
     bool answers(std::u16string_view line) const;
-    void reask(ui::Dialog& w, std::u16string_view why);
+    void reask(ui::Dialog& w);
     void askAgain(ui::Dialog& w);
     void refuse(ui::Dialog& w, std::u16string_view word);
     void sendQuery(ui::Dialog& w, Kind kind, std::uint32_t slot, std::uint32_t number);

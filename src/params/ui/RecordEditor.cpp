@@ -151,7 +151,13 @@ void RecordEditor::onCommand(int id, ui::Notify notify) {
             showInputPanel(notify == ui::Notify::SetFocus);
         return;
     }
-    if (state_.transferring() || (session_ && session_->busy())) return;
+    if (state_.transferring() || (session_ && session_->busy())) {
+        // "Beenden", Esc and the close box end a running transfer on the user's word.
+        if (id == kQuit && notify == ui::Notify::Clicked && session_ &&
+            message(u"\u00DCbertragung abbrechen?", {}, ui::Icon::Question, ui::Buttons::YesNo, 1) == ui::Answer::Yes)
+            session_->abort(*this);
+        return;
+    }
     if (notify != ui::Notify::Clicked) return ownCommand(id, notify);
     switch (id) {
         case kPrevious: page(-1); return;
