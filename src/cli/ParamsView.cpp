@@ -139,11 +139,13 @@ int usage(const std::string& message, const char* help, int code) {
 // The model a file was saved by: GW-8 by its size, the others by the version
 // text the logger gave (kept in the block), else by the extension.
 std::optional<Model> modelOfFile(const std::string& path, std::string& error) {
-    std::string bytes;
-    switch (sys::readFilePrefix(path, sizeof(params::LoggerParams), bytes)) {
+    std::string bytes, why;
+    switch (sys::readFilePrefix(path, sizeof(params::LoggerParams), bytes, &why)) {
         case sys::ReadStatus::Ok: break;
         case sys::ReadStatus::Missing: error = "Parameterdatei nicht gefunden: " + path; return std::nullopt;
-        case sys::ReadStatus::Unreadable: error = "Parameterdatei kann nicht gelesen werden: " + path; return std::nullopt;
+        case sys::ReadStatus::Unreadable:
+            error = "Parameterdatei kann nicht gelesen werden: " + path + " (" + why + ")";
+            return std::nullopt;
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -167,6 +169,11 @@ std::optional<Model> modelOfFile(const std::string& path, std::string& error) {
 
 // Loads a file's set; a file of another size is refused, its fields would be nonsense.
 bool loadSet(const std::string& path, ModelParams& params, std::string& error) {
+    std::string bytes, why;
+    if (sys::readFilePrefix(path, 0, bytes, &why) == sys::ReadStatus::Unreadable) {
+        error = "Parameterdatei kann nicht gelesen werden: " + path + " (" + why + ")";
+        return false;
+    }
     const params::ParamFileRead r = params::readParamFile(sys::toFsPath(sys::fromUtf8(path)), params);
     if (!r.ok) {
         error = terminalText(r.error);

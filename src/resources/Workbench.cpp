@@ -46,19 +46,19 @@ std::vector<ui::ControlTemplate> workbench(const std::vector<Radio>& radios, boo
         y += 16;
     }
     if (hiddenConnection) c.push_back(radio(1403, u"Verbindung", {124, y, kWidth - 130, 16}, ui::Hidden));
-    c.push_back(group(u"File", {4, 272, 122, 72}));
-    c.push_back(button(1060, u"l&esen", {8, 288, 52, 24}));
-    c.push_back(button(1061, u"sc&hreiben", {62, 288, 60, 24}));
-    c.push_back(button(1065, u"&Vergleichen...", {8, 314, 114, 24}));
-    c.push_back(group(u"Logger", {130, 272, 122, 44}));
-    c.push_back(button(1062, u"&lesen", {134, 288, 52, 24}));
-    c.push_back(button(1063, u"&schreiben", {188, 288, 60, 24}));
+    c.push_back(group(u"File", {4, 270, 122, 64}));
+    c.push_back(button(1060, u"l&esen", {8, 284, 52, 22}));
+    c.push_back(button(1061, u"sc&hreiben", {62, 284, 60, 22}));
+    c.push_back(button(1065, u"&Vergleichen...", {8, 308, 114, 22}));
+    c.push_back(group(u"Logger", {130, 270, 122, 40}));
+    c.push_back(button(1062, u"&lesen", {134, 284, 52, 22}));
+    c.push_back(button(1063, u"&schreiben", {188, 284, 60, 22}));
     // The session's progress across the whole width, so that it is read whole.
-    c.push_back(text(1081, u"", {4, 348, kWidth - 8, 16}));
+    c.push_back(text(1081, u"", {4, 334, kWidth - 8, 16}));
     return c;
 }
 
-constexpr int kHeight = 366;
+constexpr int kHeight = 350;
 
 const std::vector<Radio> kRm7Radios = {
     {0, u"alle Gruppen"}, {1, u"Logger"},     {2, u"Berechnung"},      {3, u"Verbindung"},

@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "core/AppPaths.h"
+#include "datahandling/SampleRawData.h"
 #include "datahandling/StationDirectory.h"
 #include "params/protocol/ModelParams.h"
+#include "sim/PhoneExchange.h"
 #include "sim/Simulator.h"
 #include "support/RunProgram.h"
 #include "support/TempRoot.h"
@@ -75,6 +77,25 @@ std::vector<Example> pageExamples(const fs::path& file) {
         std::string text = std::regex_replace(line, std::regex(R"(\\-)"), "-");
         if (text.rfind("$ ", 0) == 0) text = text.substr(2);
         if (text.rfind("stavrix-cli ", 0) == 0 || text.rfind("stavrix-sim ", 0) == 0) out.push_back({n, text});
+    }
+    return out;
+}
+
+// Files a page shows with "$ cat FILE" in its examples: the lines up to the
+// next "$ " line are the file.
+std::map<std::string, std::string> pageFiles(const fs::path& file) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(file);
+    std::string* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+        if (line.rfind("$ cat ", 0) == 0) {
+            current = &out[line.substr(6)];
+        } else if (line.rfind("$ ", 0) == 0 || line.rfind(".", 0) == 0) {
+            current = nullptr;
+        } else if (current) {
+            *current += line + "\n";
+        }
     }
     return out;
 }
@@ -132,9 +153,42 @@ public:
         return sim->path();
     }
 
+    // A telephone network of the page's station file behind `modems` modems.
+    void exchange(const std::string& file, unsigned modems) {
+        std::string error;
+        const auto stations = sim::parseExchange(files_[file], &error);
+        ASSERT_TRUE(stations) << file << ": " << error;
+        sim::ExchangeOptions o;
+        o.stations = *stations;
+        o.modems = modems;
+        o.connectDelay = std::chrono::milliseconds(10);
+        exchange_ = std::make_unique<sim::PhoneExchange>(o);
+        ASSERT_TRUE(exchange_->start(&error)) << error;
+    }
+
+    // A port word of an example: /dev/pts/3 and on are the exchange's modems
+    // (or the simulator a page started), /dev/ttyUSB0 a logger of the model.
+    std::string portOf(const std::string& word, const std::string& model) {
+        if (word == "/dev/ttyUSB0") return port(model);
+        if (word.rfind("/dev/pts/", 0) != 0) return word;
+        if (exchange_) {
+            const auto paths = exchange_->paths();
+            const std::size_t n = std::stoul(word.substr(9));
+            return paths[std::min(n >= 3 ? n - 3 : 0, paths.size() - 1)];
+        }
+        return simPort_.empty() ? port(model) : simPort_;
+    }
+
+    void setFiles(std::map<std::string, std::string> files) { files_ = std::move(files); }
+
     void run(const Example& e) {
         SCOPED_TRACE(document_ + ":" + std::to_string(e.line) + ": " + e.text);
         std::vector<std::string> w = words(e.text);
+        if (w[0] == "stavrix-sim" && !valueOf(w, "--exchange").empty()) {
+            const std::string modems = valueOf(w, "--modems");
+            exchange(valueOf(w, "--exchange"), modems.empty() ? 1 : static_cast<unsigned>(std::stoul(modems)));
+            return;
+        }
         if (w[0] == "stavrix-sim") {
             simPort_ = port(valueOf(w, "--model").empty() ? "RM-7" : valueOf(w, "--model"),
                             std::find(w.begin(), w.end(), "--modem") != w.end());
@@ -143,9 +197,13 @@ public:
         std::string model = valueOf(w, "--model");
         if (model.empty()) model = "GW-8";
         for (std::size_t i = 1; i < w.size(); ++i) {
-            if (w[i] == "/dev/ttyUSB0") w[i] = port(model);
-            else if (w[i].rfind("/dev/pts/", 0) == 0) w[i] = simPort_.empty() ? port(model) : simPort_;
-            else if (w[i].rfind("~/", 0) == 0) w[i] = (root.path() / w[i].substr(2)).string();
+            if (w[i].rfind("/dev/", 0) == 0) {
+                // One port, or several with commas (collect --ports).
+                std::string ports;
+                std::stringstream list(w[i]);
+                for (std::string one; std::getline(list, one, ',');) ports += (ports.empty() ? "" : ",") + portOf(one, model);
+                w[i] = ports;
+            } else if (w[i].rfind("~/", 0) == 0) w[i] = (root.path() / w[i].substr(2)).string();
             else if (w[i - 1] == "--duration") w[i] = "1";
         }
         bring(w);
@@ -180,17 +238,26 @@ public:
 private:
     // Files an example reads that the reader brings along.
     void bring(const std::vector<std::string>& w) {
+        const bool readsRawData = w.size() > 1 && (w[1] == "export" || w[1] == "plot" || w[1] == "table");
         for (const std::string& word : w) {
             const fs::path file = root.path() / word;
+            if (readsRawData && file.extension() == ".rdt" && !fs::exists(file)) {
+                // A download the reader made before (a week of the sample station).
+                fs::create_directories(file.parent_path());
+                root.write(word, datahandling::sampleRawData());
+            }
             if (word == "Stationen.txt" && !fs::exists(file))
                 root.write(word, "BY001\t0100\tx\tIsar\tVarimet\r\nBY001\t0101\tx\tAmper\tVarimet\r\n");
-            if (word == "neu.PG5" && !fs::exists(file) && fs::exists(root.path() / "vorher.PG5"))
+            if ((word == "neu.PG5" || word == "nachher.PG5") && !fs::exists(file) &&
+                fs::exists(root.path() / "vorher.PG5"))
                 fs::copy_file(root.path() / "vorher.PG5", file);  // "changed" by the reader
         }
     }
 
     std::string document_;
     std::map<std::string, std::unique_ptr<sim::Simulator>> loggers_;
+    std::map<std::string, std::string> files_;
+    std::unique_ptr<sim::PhoneExchange> exchange_;
     std::string simPort_;
 };
 
@@ -219,5 +286,6 @@ TEST(DocExamples, ManualPageOfStavrixCli) {
 
 TEST(DocExamples, ManualPageOfStavrixSim) {
     Reader reader("stavrix-sim.1");
+    reader.setFiles(pageFiles(kSource / "packaging/man/stavrix-sim.1"));
     runAll(reader, pageExamples(kSource / "packaging/man/stavrix-sim.1"));
 }

@@ -136,7 +136,7 @@ TEST(QtKeyboard, WorkbenchStartsOnTheGroupsAndTabsRowByRow) {
     QApplication::processEvents();
     // Title, status and "Aktuell" are no stops; the twelve radios are one.
     EXPECT_EQ(tabStops(*w), (std::vector<int>{W::kRadioBase + 0, W::kEdit, W::kQuit, W::kFileRead, W::kFileWrite,
-                                              W::kLoggerRead, W::kLoggerWrite}));
+                                              W::kLoggerRead, W::kLoggerWrite, W::kFileCompare}));
     // The arrows move in the group and choose.
     QTest::keyClick(w->widget(W::kRadioBase + 0), Qt::Key_Down);
     auto& wb = static_cast<W&>(*d);
