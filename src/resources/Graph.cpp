@@ -11,7 +11,7 @@
 namespace {
 using namespace ui::tpl;
 
-const res::Dialog kGraph{107, u"Graphik", {0, 0, 240, 354}, {
+const res::Dialog kGraph{107, u"Graphik", {0, 0, 240, 348}, {
     text(1030, {}, {2, 1, 236, 15}),
     scrollBar(1047, {0, 240, 240, 14}),
     button(1048, u"<--", {2, 258, 30, 22}),
@@ -25,7 +25,7 @@ const res::Dialog kGraph{107, u"Graphik", {0, 0, 240, 354}, {
     label(u"bis", {2, 309, 22, 16}),
     edit(1053, {26, 306, 136, 20}),
     button(1055, u"Alles", {166, 306, 72, 20}),
-    button(1056, u"Bild speichern...", {130, 330, 108, 20}),
+    button(1056, u"Bild speichern...", {130, 327, 108, 20}),
 }};
 
 }  // namespace
