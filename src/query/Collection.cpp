@@ -327,9 +327,10 @@ struct Collection::Run {
         StationState& s = states[i];
         const auto msg = loop.lastMessage.find(port.window());
         const sys::LocalText message = msg == loop.lastMessage.end() ? sys::LocalText() : msg->second;
-        if (cancelled) return finish(i, CollectResult::Failed, u"abgebrochen");
         if (port.timedOut) return finish(i, CollectResult::Failed, u"Zeitlimit \u00FCberschritten");
         const Outcome o = port.openFailed ? Outcome::PortFailed : port.session.outcome();
+        // A download that ran to its end after the cancel counts as what it was.
+        if (cancelled && o != Outcome::Done) return finish(i, CollectResult::Failed, u"abgebrochen");
         switch (o) {
             case Outcome::Done: {
                 if (!port.session.unwritableFile().empty())
@@ -392,8 +393,10 @@ struct Collection::Run {
         if (cancelled) return;
         cancelled = true;
         controller.killTimer(kDispatchTimer);
+        // A download under way runs to its end (its time limit still holds):
+        // cut off, the logger may count data as fetched that were never kept.
         for (auto& port : ports)
-            if (port->station) {
+            if (port->station && !port->session.downloading()) {
                 port->session.close();
                 loop.post(controller.window(), kSessionEnded, {static_cast<std::int64_t>(port->index), {}});
             }

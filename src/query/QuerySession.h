@@ -114,6 +114,9 @@ public:
     const sys::LocalText& unwritableFile() const { return unwritable_; }
     // The last download found nothing new since the one before.
     bool noNewData() const { return noNewData_; }
+    // Stored data are on their way: once the logger has sent them, any word of
+    // ours counts them as fetched, so they are best let run to their end.
+    bool downloading() const { return phase_ == Phase::Download; }
 
     // Query kind of combo 1039 (0 "Momentan", 1 "Info", 2 "Statistik",
     // 3 "Periodisch"); the quick query always uses 0.
