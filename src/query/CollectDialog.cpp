@@ -19,7 +19,7 @@ constexpr int kStationChanged = 31001;  // number: index, text: the line
 constexpr int kFinished = 31002;
 
 // The bar between the count and the button.
-constexpr int kBarLeft = 4, kBarRight = 236, kBarTop = 226, kBarHeight = 8;
+constexpr int kBarLeft = 4, kBarRight = 396, kBarTop = 226, kBarHeight = 8;
 
 sys::LocalText number(std::uint64_t n) { return sys::fromBytes(std::to_string(n)); }
 

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 #include "params/protocol/RecordCodec.h"
 #include "params/protocol/RecordCompare.h"
 #include "platform/sys/LocalText.h"
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(AllModels, NoisyLine, ::testing::ValuesIn(params::kAllM
 TEST_F(CheckedFlow, AGarbledAnswerIsAskedAgainAndNotStored) {
     startSim();
     simulator->withLogger([](sim::Logger& l) { paramtest::fillVaried(l.paramStore().params(), true); return 0; });
-    int garbled = 0, limit = 1;
+    std::atomic<int> garbled{0}, limit{1};  // the simulator's thread reads them
     answersThrough([&](std::string_view line, std::vector<std::string> answer) {
         if (line.starts_with("QPar/E/4/0") && garbled < limit) {
             ++garbled;
@@ -160,7 +162,7 @@ TEST_F(CheckedFlow, AGarbledAnswerIsAskedAgainAndNotStored) {
     limit = 100;
     EXPECT_EQ(run(1, 0), ParamOutcome::Disturbed);
     EXPECT_EQ(session->failure(), u"\u00DCbertragung gest\u00F6rt: Messkanal 4 (nach 3 Versuchen)");
-    EXPECT_EQ(garbled, 4);
+    EXPECT_EQ(garbled.load(), 4);
     EXPECT_TRUE(simulator->waitForRequest("logoff", 5s));
     EXPECT_EQ(sessionRequests().back(), "logoff");
     expectNamedFailure(session->outcome());

@@ -79,7 +79,7 @@ TEST_F(CollectWindow, LineByLineToTheSummary) {
     // The bar is full: its filled part reaches the frame's right end.
     const auto lines = headless::paint(dlg).lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].points.back().x, 235);
+    EXPECT_EQ(lines[1].points.back().x, 395);
     dlg.user().click(2);
     EXPECT_TRUE(dlg.ended());
 }
