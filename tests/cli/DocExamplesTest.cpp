@@ -214,6 +214,13 @@ public:
         const auto r = testsupport::runProgram(testsupport::programPath("stavrix-cli"), args,
                                                {"HOME=" + root.path().string()}, yes, root.path().string());
         EXPECT_EQ(r.exitCode, 0) << "stdout:\n" << r.out << "stderr:\n" << r.err;
+        if (valueOf(w, "--request") == "periodic" && !valueOf(w, "--port").empty()) {
+            // A serial driver sends the closing logoff before the port closes; a
+            // pty drops what its other end has not read yet, and the simulated
+            // logger might stream on into the next example. A logger of its own
+            // for what follows.
+            loggers_.erase(model);
+        }
     }
 
     // What the reader of a document has: the station and the port of the
