@@ -54,6 +54,10 @@ bool CommLink::openPort(const std::string& portName, std::uint32_t lineMode) {
             return false;
         }
         portName_ = portName;
+        // What waits in the port from before is no part of this conversation:
+        // the tail of a stream a logger still sent as the last one ended would
+        // otherwise be taken for its answer to the login.
+        port_->discardInput();
     }
     lostReported_ = false;
     try {

@@ -283,5 +283,23 @@ TEST_F(LinkFixture, NotificationsCarryTheirOwnText) {
     EXPECT_EQ(items[1].text, u"APar/L/1/0/second");
 }
 
+// What a logger sent before the port was opened (the tail of a periodic stream
+// still coming as the last conversation ended) is no answer of this one: it is
+// not taken for the logger's identification.
+TEST_F(LinkFixture, BytesWaitingFromBeforeTheOpenAreDropped) {
+    open();
+    link->closePort();
+    peer.send("PM\t12.02.2026 10:42:51\t1\tGrundwasser\t12.32\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // into the terminal's buffer
+    link->linkState = LoginSent;  // the session moves on as soon as the port is open
+    open();
+    link->linkState = LoginSent;
+    feed("login 0815/4711\r");
+    EXPECT_EQ(link->identText(), u"0815/4711");
+    std::size_t logins = 0;
+    for (const std::string& p : posted()) logins += p.rfind("LOGIN:", 0) == 0;
+    EXPECT_EQ(logins, 1u);
+}
+
 }  // namespace
 }  // namespace linktest
