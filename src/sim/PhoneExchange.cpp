@@ -225,6 +225,12 @@ void PhoneExchange::hangUp(Line& line) {
 }
 
 void PhoneExchange::input(Line& line, std::string_view bytes) {
+    // A command to the modem while the logger of the call has logged off: the
+    // program that made the call has gone and another one has the port (its end
+    // was closed and opened again before the exchange looked), so the call is over.
+    if (line.modem.online() && line.connected && !line.connected->logger->loggedIn() && bytes.size() >= 2 &&
+        (bytes.substr(0, 2) == "AT" || bytes.substr(0, 2) == "at"))
+        hangUp(line);
     Modem::Output out = line.modem.receive(bytes, Clock::now());
     output(line, std::move(out.toProgram));
     if (!out.toLogger.empty() && line.connected) output(line, line.connected->logger->receive(out.toLogger));
