@@ -6,6 +6,7 @@
 #include "cli/ClockCommand.h"
 
 #include <iostream>
+#include <optional>
 
 #include "cli/ParamsView.h"
 #include "cli/TerminalText.h"

@@ -6,7 +6,9 @@
 
 #include "cli/ParamsView.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>

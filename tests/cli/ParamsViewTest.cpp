@@ -135,6 +135,12 @@ TEST(ParamsViewModel, TheModelIsFoundFromTheFileOrAskedFor) {
     auto r5 = runCli(temp.path().string(), {"params", "show", f5.string()});
     EXPECT_EQ(r5.exitCode, 0) << r5.err;
     EXPECT_NE(r5.out.find("\nZeitfenster 1\n"), std::string::npos) << r5.out;
+    auto json = runCli(temp.path().string(), {"params", "show", f5.string(), "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"model\": \"GW-5x\", ", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("{\"key\": \"logger.versionText\", \"record\": \"Logger\", \"field\": \"Version\", "
+                            "\"text\": \"VGW5 2.41\", \"value\": \"VGW5 2.41\"}"),
+              std::string::npos);
     auto r7 = runCli(temp.path().string(), {"params", "show", f7.string()});
     EXPECT_EQ(r7.exitCode, 1);
     EXPECT_NE(r7.err.find("ist nicht zu erkennen: bitte --model"), std::string::npos) << r7.err;
