@@ -15,18 +15,22 @@ void appendLoggerText(sys::LocalText& out, std::string_view bytes) {
 
 }  // namespace
 
+char* TableFormatter::writeDataLine(char* text, std::string_view line) {
+    char* p = dates_.write(text, line, reader_.header().year);
+    std::memcpy(p, " | ", 3);
+    p += 3;
+    forEachGroup(line, [&](int i, int, int raw) {
+        if (static_cast<std::size_t>(p - text) < kTableValueLimit && selection_.isShown(i))
+            p = values_.write(p, i, raw);
+    });
+    return p;
+}
+
 bool TableFormatter::appendTableLine(std::string_view line, TableLines& out) {
     if (classifyLine(line) == LineKind::Data) {
         // The hot path, written straight into the lines' text.
         char text[kTableValueLimit + kMaxValueText];
-        char* p = dates_.write(text, line, reader_.header().year);
-        std::memcpy(p, " | ", 3);
-        p += 3;
-        forEachGroup(line, [&](int i, int, int raw) {
-            if (static_cast<std::size_t>(p - text) < kTableValueLimit && selection_.isShown(i))
-                p = values_.write(p, i, raw);
-        });
-        out.text().append(text, p);
+        out.text().append(text, writeDataLine(text, line));
         out.endLine();
         return true;
     }
@@ -43,13 +47,7 @@ TableLine TableFormatter::formatTableLine(std::string_view line) {
         case LineKind::Data: {
             // Made as bytes (all of them ASCII) and widened once.
             char text[kTableValueLimit + kMaxValueText];
-            char* p = dates_.write(text, line, reader_.header().year);
-            std::memcpy(p, " | ", 3);
-            p += 3;
-            forEachGroup(line, [&](int i, int, int raw) {
-                if (static_cast<std::size_t>(p - text) < kTableValueLimit && selection_.isShown(i))
-                    p = values_.write(p, i, raw);
-            });
+            const char* p = writeDataLine(text, line);
             t.text.resize(static_cast<std::size_t>(p - text));
             for (std::size_t k = 0; k < t.text.size(); ++k) t.text[k] = static_cast<unsigned char>(text[k]);
             break;

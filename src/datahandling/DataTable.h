@@ -117,6 +117,10 @@ public:
     const RawDataReader& reader() const { return reader_; }
 
 private:
+    // A data line's table text (date, " | ", the shown values) into `text`,
+    // which holds kTableValueLimit + kMaxValueText bytes; returns its end.
+    char* writeDataLine(char* text, std::string_view line);
+
     ChannelSelection selection_;
     RawDataReader reader_{ReaderUse::Listing};
     ValueTextCache values_{' '};

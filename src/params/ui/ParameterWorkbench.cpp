@@ -296,10 +296,14 @@ void ParameterWorkbench::compareCommand() {
 void ParameterWorkbench::readForComparison(bool offerSend) {
     if (!session_) return;
     comparison_.begin(params_, offerSend);
+    startWholeSet(false);
+}
+
+void ParameterWorkbench::startWholeSet(bool write) {
     setCheck(kCurrent, ui::Check::Unchecked);
     state_.recordIndex = 0;
-    state_.readRequest = 1;
-    state_.writeRequest = 0;
+    state_.readRequest = write ? 0 : 1;
+    state_.writeRequest = write ? 1 : 0;
     state_.transferScope = 3;
     session_->start(*this);
 }
@@ -319,12 +323,7 @@ void ParameterWorkbench::afterSession() {
     showStation();
     setCheck(kCurrent, differences.empty() ? ui::Check::Checked : ui::Check::Indeterminate);
     if (!showLoggerDifferences(*this, std::move(differences), offerSend)) return;
-    setCheck(kCurrent, ui::Check::Unchecked);
-    state_.recordIndex = 0;
-    state_.readRequest = 0;
-    state_.writeRequest = 1;
-    state_.transferScope = 3;
-    session_->start(*this);
+    startWholeSet(true);
 }
 
 void ParameterWorkbench::quit() {

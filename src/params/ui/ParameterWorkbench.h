@@ -104,6 +104,8 @@ private:
     // shown one and put back); before "schreiben" of all groups with "Senden".
     void compareCommand();
     void readForComparison(bool offerSend);
+    // Reads (or writes) the whole set in one session.
+    void startWholeSet(bool write);
     void afterSession();
 
     core::AppContext& ctx_;
